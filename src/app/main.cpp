@@ -1,0 +1,42 @@
+#include "app/mainwindow.h"
+#include "app/quitonsignal.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFont>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VorelStudio"));
+    QApplication::setApplicationVersion(QStringLiteral("6.9.2"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QApplication::applicationName());
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The file to open."));
+    parser.process(app); // --help and --version print and exit here
+
+    QTranslator translator;
+    for (const QString &locale : QLocale::system().uiLanguages()) {
+        const QString baseName = QStringLiteral("VorelStudio_") + QLocale(locale).name();
+        if (translator.load(QStringLiteral(":/i18n/") + baseName)) {
+            app.installTranslator(&translator);
+            break;
+        }
+    }
+
+    QApplication::setFont(QFont(QStringLiteral("Arial"), 13));
+
+    QuitOnSignal quitOnSignal;
+    int result = 0;
+    {
+        MainWindow window;
+        window.show();
+        result = app.exec();
+    }
+    return result;
+}

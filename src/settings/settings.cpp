@@ -1,0 +1,109 @@
+#include "settings/settings.h"
+
+#include "store/fields.h"
+#include "store/logging.h"
+
+#include <QCborValue>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+QString ensureDir(const QString &path)
+{
+    QDir().mkpath(path); // a failure shows up in the file operation that follows
+    return path;
+}
+
+QString withSlash(QString path)
+{
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+} // namespace
+
+Settings::Settings(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void Settings::initPaths(const QString &settingsFileName)
+{
+    m_appDataDir = withSlash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    m_documentsDir = withSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    m_file.setPath(dataDir() + settingsFileName);
+}
+
+QString Settings::dataDir() const
+{
+    return ensureDir(m_appDataDir + QStringLiteral("data/"));
+}
+
+QString Settings::backupDir() const
+{
+    return ensureDir(m_appDataDir + QStringLiteral("backup/"));
+}
+
+QString Settings::exportDir() const
+{
+    return ensureDir(m_documentsDir + QStringLiteral("VorelStudio/export/"));
+}
+
+bool Settings::readSettings()
+{
+    qCDebug(lcSettings).noquote() << "readSettings" << '"' + m_file.path() + '"';
+    QCborMap root;
+    const bool opened = m_file.read(root);
+    if (opened)
+        readCbor(root);
+    else
+        m_machineAutoconnect = true;
+    if (m_operatorName.trimmed().isEmpty())
+        m_operatorName = QStringLiteral("noname");
+    return opened;
+}
+
+bool Settings::saveSettings()
+{
+    qCDebug(lcSettings).noquote() << "saveSettings" << '"' + m_file.path() + '"';
+    QJsonObject root;
+    writeJson(root);
+    return m_file.write(root);
+}
+
+void Settings::writeJson(QJsonObject &object) const
+{
+    object.insert(QLatin1StringView("geometry"), QString::fromLatin1(m_geometry.toHex()));
+    object.insert(QLatin1StringView("machineIP"), m_machineIP);
+    object.insert(QLatin1StringView("machineAutoconnect"), m_machineAutoconnect ? QStringLiteral("1") : QStringLiteral("0"));
+    object.insert(QLatin1StringView("presetsGenuine"), QString::number(m_presetsGenuine));
+    object.insert(QLatin1StringView("programsGenuine"), m_programsGenuine ? QStringLiteral("1") : QStringLiteral("0"));
+    object.insert(QLatin1StringView("operator"), QJsonObject{{QStringLiteral("typ"), m_operatorName}});
+}
+
+void Settings::readJson(const QJsonObject &object)
+{
+    readCbor(QCborMap::fromJsonObject(object));
+}
+
+void Settings::readCbor(const QCborMap &object)
+{
+    QString text;
+    if (Fields::readText(object, QLatin1StringView("geometry"), text))
+        m_geometry = QByteArray::fromHex(text.toLatin1()); // skips what is not a hex digit
+    Fields::readText(object, QLatin1StringView("machineIP"), m_machineIP);
+    if (Fields::readText(object, QLatin1StringView("machineAutoconnect"), text)) {
+        bool ok = false;
+        const int value = text.toInt(&ok, 10);
+        m_machineAutoconnect = ok && value != 0;
+    }
+    if (Fields::readText(object, QLatin1StringView("presetsGenuine"), text))
+        m_presetsGenuine = text == QLatin1StringView("2") ? 2 : text == QLatin1StringView("1") ? 1 : 0;
+    if (Fields::readText(object, QLatin1StringView("programsGenuine"), text))
+        m_programsGenuine = text == QLatin1StringView("1");
+    const QCborValue operatorValue = object.value(QLatin1StringView("operator"));
+    if (operatorValue.isMap())
+        Fields::readText(operatorValue.toMap(), QLatin1StringView("typ"), m_operatorName);
+}

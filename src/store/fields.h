@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCborMap>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QLatin1StringView>
+#include <QString>
+#include <QTime>
+
+#include <span>
+
+// The field rules every record shares: each scalar is stored as a JSON string, a field is
+// taken only when its key is present with a string value, and anything else keeps the default.
+namespace Fields {
+
+inline constexpr QLatin1StringView LibraryDateFormat{"dd.MM.yyyy hh:mm"};
+inline constexpr QLatin1StringView MachineDateFormat{"dd.MM.yyyy hh:mm:ss"};
+inline constexpr QLatin1StringView LogDateFormat{"dd.MM.yyyy hh:mm:ss.zzz"};
+
+// A fixed enumeration word and the value it stands for.
+struct Word {
+    int value;
+    QLatin1StringView text;
+};
+
+// Durations are times of day held as whole minutes. Qt's own QTime arithmetic gives the stored
+// form: an unset (invalid) time has hour -1 and minute -1, so it is written as "-61".
+QTime timeFromMinutes(int minutes);
+int minutesOf(QTime time);
+QString minutesText(QTime time);
+// Decimal minutes text to a time; text that is not a 32-bit integer or lies outside 0..1439 is unset.
+QTime timeFromText(const QString &minutes);
+
+QDateTime parseDateTime(const QString &text, QLatin1StringView format);
+QString dateTimeText(const QDateTime &value, QLatin1StringView format);
+
+int valueOf(std::span<const Word> words, const QString &text, int otherwise);
+QString wordOf(std::span<const Word> words, int value);
+
+// Reading one field. Each leaves `field` untouched unless the key holds a string value that
+// fits the field; the return value says whether the field was taken.
+bool readText(const QCborMap &object, QLatin1StringView key, QString &field);
+bool readInt(const QCborMap &object, QLatin1StringView key, int &field);
+bool readBool(const QCborMap &object, QLatin1StringView key, bool &field); // non-zero integer text
+bool readMinutes(const QCborMap &object, QLatin1StringView key, QTime &field);
+bool readDateTime(const QCborMap &object, QLatin1StringView key, QDateTime &field,
+                  QLatin1StringView format);
+// Sets `field` to the value of the matching word (compared exactly), else to `otherwise`.
+bool readWord(const QCborMap &object, QLatin1StringView key, int &field,
+              std::span<const Word> words, int otherwise);
+// Sets `field` only when the text is one of the words; any other text leaves it alone.
+bool readKnownWord(const QCborMap &object, QLatin1StringView key, int &field,
+                   std::span<const Word> words);
+
+} // namespace Fields

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The search rule of every page: both texts in Unicode form D with the combining marks removed,
+// then a case-insensitive substring test. An empty filter matches everything.
+bool matchesFilter(const QString &candidate, const QString &filter);
+
+// The text as the filter compares it (form D, marks removed); exposed for callers that test one
+// filter against many candidates.
+QString foldForFilter(const QString &text);

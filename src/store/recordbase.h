@@ -1,0 +1,210 @@
+#pragma once
+
+#include "store/datafile.h"
+#include "store/logging.h"
+#include "store/matchfilter.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// What a record type provides: reading from its stored object (fields it does not find keep
+// their defaults) and writing all its fields.
+template <typename R>
+concept StoredRecord = std::default_initializable<R> && requires(R r, const R cr, const QCborMap m) {
+    r.read(m);
+    { cr.write() } -> std::same_as<QJsonObject>;
+};
+
+// The ordered record store behind every database and every nested list, with the cursor that
+// pages and callers move before using the getters and setters of the current record.
+//
+// The cursor may stand outside the records (past the end after next() returned false); getters
+// then give an empty value and setters do nothing.
+template <StoredRecord Record>
+class RecordBase
+{
+public:
+    explicit RecordBase(QString arrayKey = QStringLiteral("--none--"), QString logName = {})
+        : m_key(std::move(arrayKey)), m_version(QStringLiteral("1")), m_logName(std::move(logName))
+    {
+    }
+    virtual ~RecordBase() = default;
+    RecordBase(const RecordBase &) = default;
+    RecordBase &operator=(const RecordBase &) = default;
+
+    void setPath(const QString &path) { m_file.setPath(path); }
+    QString path() const { return m_file.path(); }
+    QString keptDamagedPath() const { return m_file.keptDamagedPath(); }
+
+    void setFilter(const QString &text)
+    {
+        m_filter = text;
+        m_filterActive = !text.isEmpty();
+    }
+    QString filter() const { return m_filter; }
+    bool filterActive() const { return m_filterActive; }
+
+    int current() const { return m_current; }
+    void setCurrent(int index) { m_current = index; }
+    int count() const { return int(m_records.size()); }
+    QString key() const { return m_key; }
+    QString version() const { return m_version; }
+    bool isOnRecord() const { return m_current >= 0 && m_current < count(); }
+
+    const QList<Record> &records() const { return m_records; }
+    QList<Record> &records() { return m_records; }
+
+    Record *currentRecord() { return isOnRecord() ? &m_records[m_current] : nullptr; }
+    const Record *currentRecord() const { return isOnRecord() ? &m_records[m_current] : nullptr; }
+
+    bool matches(int index) const
+    {
+        if (!m_filterActive)
+            return true;
+        if constexpr (requires(const Record r) { { r.filterText() } -> std::convertible_to<QString>; })
+            return matchesFilter(m_records.at(index).filterText(), m_filter);
+        else
+            return false;
+    }
+
+    // Returns whether the cursor stands on a matching record.
+    bool first()
+    {
+        m_current = 0;
+        if (m_filterActive && (count() == 0 || !matches(0)))
+            return next();
+        return isOnRecord();
+    }
+
+    bool next()
+    {
+        ++m_current;
+        if (m_current >= count())
+            return false;
+        if (!m_filterActive)
+            return true;
+        for (; m_current < count(); ++m_current) {
+            if (matches(m_current))
+                return true;
+        }
+        return false;
+    }
+
+    // Turns a table row into a record index while a filter hides records.
+    void selectRow(int row)
+    {
+        first();
+        if (row > 0 && row <= count()) {
+            for (int i = 0; i < row; ++i)
+                next();
+        }
+    }
+
+    int removeCurrent()
+    {
+        if (!isOnRecord())
+            return count();
+        m_records.removeAt(m_current);
+        if (count() == 0)
+            m_current = 0;
+        else if (m_current + 1 >= count())
+            m_current = count() - 1;
+        return count();
+    }
+
+    void insertAt(int index, const Record &record)
+    {
+        m_records.insert(qBound(0, index, count()), record);
+    }
+    void append(const Record &record) { m_records.append(record); }
+    void swapRecords(int a, int b) { m_records.swapItemsAt(a, b); }
+    void clear()
+    {
+        m_records.clear();
+        m_current = 0;
+    }
+
+    bool readBase()
+    {
+        if (!m_logName.isEmpty())
+            qCDebug(lcStore).noquote() << "readBase" << m_logName << '"' + path() + '"';
+        QCborMap root;
+        if (!m_file.read(root))
+            return false;
+        readCbor(root);
+        return true;
+    }
+
+    bool saveBase()
+    {
+        if (!m_logName.isEmpty())
+            qCDebug(lcStore).noquote() << "saveBase" << m_logName << '"' + path() + '"';
+        QJsonObject root;
+        writeJson(root);
+        return m_file.write(root);
+    }
+
+    void writeJson(QJsonObject &object) const
+    {
+        QJsonArray array;
+        for (const Record &record : m_records)
+            array.append(record.write());
+        object.insert(QLatin1StringView("version"), m_version);
+        object.insert(m_key, array);
+        writeHeader(object);
+    }
+
+    void readJson(const QJsonObject &object) { readCbor(QCborMap::fromJsonObject(object)); }
+
+    // The same as readJson, straight from the decoded file (no detour through JSON).
+    void readCbor(const QCborMap &object)
+    {
+        m_records.clear();
+        m_current = 0;
+        readHeader(object);
+        const QCborValue array = object.value(m_key);
+        if (!array.isArray())
+            return;
+        const QCborArray elements = array.toArray();
+        m_records.reserve(elements.size());
+        for (const QCborValue &element : elements) {
+            Record record;
+            record.read(element.toMap()); // a non-object element gives a record of defaults
+            m_records.append(std::move(record));
+        }
+    }
+
+protected:
+    // Bases with a header add their keys to the same object.
+    virtual void writeHeader(QJsonObject &) const {}
+    virtual void readHeader(const QCborMap &) {}
+
+    // For the one-line getters and setters of concrete bases.
+    template <typename T>
+    T get(T Record::*field) const
+    {
+        const Record *record = currentRecord();
+        return record ? record->*field : T{};
+    }
+    template <typename T, typename V>
+    void set(T Record::*field, V &&value)
+    {
+        if (Record *record = currentRecord())
+            record->*field = std::forward<V>(value);
+    }
+
+private:
+    QString m_filter;
+    bool m_filterActive = false;
+    int m_current = 0;
+    QString m_key;
+    QString m_version;
+    QList<Record> m_records;
+    DataFile m_file;
+    QString m_logName;
+};

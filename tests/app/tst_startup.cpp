@@ -1,0 +1,130 @@
+// Starts the real application on the offscreen platform in an empty home folder and closes it
+// the way a logout would.
+#include "store/datafile.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+QCborMap readMap(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? DataFile::decode(f.readAll()) : QCborMap();
+}
+
+// The normal geometry inside a QWidget::saveGeometry() blob.
+QRect normalGeometry(const QByteArray &blob)
+{
+    QDataStream stream(blob);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0, minor = 0;
+    QRect frame, normal;
+    stream >> magic >> major >> minor >> frame >> normal;
+    return normal;
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandLine_data();
+    void commandLine();
+    void firstAndSecondStart();
+
+private:
+    QProcessEnvironment environment(const QString &home) const;
+    void runUntilStarted(const QString &home, const QStringList &arguments = {});
+};
+
+QProcessEnvironment TestStartup::environment(const QString &home) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.remove("XDG_DOCUMENTS_DIR");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+void TestStartup::runUntilStarted(const QString &home, const QStringList &arguments)
+{
+    QProcess app;
+    app.setProcessEnvironment(environment(home));
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(VORELSTUDIO_BINARY, arguments);
+    QVERIFY(app.waitForStarted(10000));
+    // The refresh timer only starts once construction is done; give the window a moment.
+    QTest::qWait(1500);
+    QCOMPARE(app.state(), QProcess::Running);
+    app.terminate(); // handled as a normal quit
+    QVERIFY(app.waitForFinished(20000));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+}
+
+void TestStartup::commandLine_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("--version") << "--version" << "VorelStudio 6.9.2\n";
+    QTest::newRow("-v") << "-v" << "VorelStudio 6.9.2\n";
+    QTest::newRow("--help lists the file") << "--help" << "The file to open.";
+}
+
+void TestStartup::commandLine()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    QProcess app;
+    app.setProcessEnvironment(environment(home.path()));
+    app.start(VORELSTUDIO_BINARY, {option});
+    QVERIFY(app.waitForFinished(20000));
+    QCOMPARE(app.exitCode(), 0);
+    QVERIFY2(QString::fromUtf8(app.readAllStandardOutput()).contains(expected), qPrintable(expected));
+    QVERIFY(!QDir(home.path() + "/.local").exists()); // printed and left before touching any folder
+}
+
+void TestStartup::firstAndSecondStart()
+{
+    QTemporaryDir home;
+    const QString data = home.path() + "/.local/share/VorelStudio/data/";
+
+    runUntilStarted(home.path(), {"some-file.bkp"}); // a positional argument changes nothing
+    QVERIFY(QFile::exists(data + "settings.dat"));
+    const QCborMap first = readMap(data + "settings.dat");
+    QCOMPARE(first.value(QLatin1StringView("machineAutoconnect")).toString(), QString("1"));
+    QCOMPARE(first.value(QLatin1StringView("operator")).toMap().value(QLatin1StringView("typ")).toString(), QString("noname"));
+    const QByteArray geometry = QByteArray::fromHex(first.value(QLatin1StringView("geometry")).toString().toLatin1());
+    QCOMPARE(normalGeometry(geometry).size(), QSize(1097, 753));
+
+    // The second start restores what the settings hold.
+    const QRect moved(40, 50, 1200, 650); // wider than the tab bar needs
+    QWidget stand;
+    stand.setGeometry(moved);
+    QCborMap changed = first;
+    changed.insert(QStringLiteral("geometry"), QString::fromLatin1(stand.saveGeometry().toHex()));
+    {
+        QFile f(data + "settings.dat");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QCborValue(changed).toCbor());
+    }
+    runUntilStarted(home.path());
+    const QByteArray second = QByteArray::fromHex(readMap(data + "settings.dat").value(QLatin1StringView("geometry")).toString().toLatin1());
+    QCOMPARE(normalGeometry(second).size(), moved.size());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,488 @@
+#include "store/fields.h"
+#include "store/recordbase.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// A small record with one field of each stored kind.
+struct Item {
+    QString name;
+    int version = 0;
+    QTime time;
+    QDateTime created;
+
+    QString filterText() const { return name; }
+    void read(const QCborMap &o)
+    {
+        Fields::readText(o, QLatin1StringView("nam"), name);
+        Fields::readInt(o, QLatin1StringView("ver"), version);
+        Fields::readMinutes(o, QLatin1StringView("tim"), time);
+        Fields::readDateTime(o, QLatin1StringView("cre"), created, Fields::LibraryDateFormat);
+    }
+    QJsonObject write() const
+    {
+        return {{"nam", name},
+                {"ver", QString::number(version)},
+                {"tim", Fields::minutesText(time)},
+                {"cre", Fields::dateTimeText(created, Fields::LibraryDateFormat)}};
+    }
+};
+
+class ItemBase : public RecordBase<Item>
+{
+public:
+    ItemBase() : RecordBase<Item>(QStringLiteral("presets"), QStringLiteral("presets")) {}
+    QString name() const { return get(&Item::name); }
+    void setName(const QString &n) { set(&Item::name, n); }
+    int version() const { return get(&Item::version); }
+};
+
+// A base with header keys of its own, to see the key order of a root object.
+class HeaderBase : public RecordBase<Item>
+{
+public:
+    HeaderBase() : RecordBase<Item>(QStringLiteral("program")) {}
+
+protected:
+    void writeHeader(QJsonObject &o) const override
+    {
+        o.insert("tim", "-61");
+        o.insert("bse", "Client");
+        o.insert("ver", "0");
+        o.insert("nam", "");
+    }
+};
+
+ItemBase baseOf(const QStringList &names)
+{
+    ItemBase base;
+    for (const QString &n : names) {
+        Item item;
+        item.name = n;
+        base.append(item);
+    }
+    return base;
+}
+
+QByteArray cbor(const QCborMap &map)
+{
+    return QCborValue(map).toCbor();
+}
+
+QCborMap presetsWith(const QCborArray &records, const QCborValue &version = QCborValue())
+{
+    QCborMap root{{QStringLiteral("presets"), records}};
+    if (!version.isUndefined())
+        root.insert(QStringLiteral("version"), version);
+    return root;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyBaseIsTwentyBytes();
+    void rootKeysAscend();
+    void reading_data();
+    void reading();
+    void unopenableFileKeepsTheBase();
+    void cursor();
+    void removeCurrentOutsideRecords();
+    void selectRowCountsMatches();
+    void matchFilter_data();
+    void matchFilter();
+    void minutes_data();
+    void minutes();
+    void dates_data();
+    void dates();
+    void damagedFileIsKept_data();
+    void damagedFileIsKept();
+    void failedSaveKeepsPreviousFile();
+    void roundTrip();
+};
+
+void TestStore::emptyBaseIsTwentyBytes()
+{
+    QTemporaryDir dir;
+    ItemBase base;
+    base.setPath(dir.filePath("presets.dat"));
+    QVERIFY(base.saveBase());
+    QCOMPARE(readAll(base.path()).toHex(' '),
+             QByteArray("a2 67 70 72 65 73 65 74 73 80 67 76 65 72 73 69 6f 6e 61 31"));
+}
+
+void TestStore::rootKeysAscend()
+{
+    HeaderBase base;
+    base.append(Item());
+    QJsonObject root;
+    base.writeJson(root);
+    // QCborMap keeps the order of the bytes, so its keys show the stored order.
+    const QCborMap decoded = QCborValue::fromCbor(DataFile::encode(root)).toMap();
+    QStringList keys;
+    for (auto it = decoded.begin(); it != decoded.end(); ++it)
+        keys << it.key().toString();
+    QCOMPARE(keys, QStringList({"bse", "nam", "program", "tim", "ver", "version"}));
+
+    // and inside a record
+    const QCborMap record = QCborValue::fromCbor(DataFile::encode(root)).toMap().value(QLatin1StringView("program")).toArray().at(0).toMap();
+    QStringList recordKeys;
+    for (auto it = record.begin(); it != record.end(); ++it)
+        recordKeys << it.key().toString();
+    QCOMPARE(recordKeys, QStringList({"cre", "nam", "tim", "ver"}));
+}
+
+void TestStore::reading_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("version");
+
+    const QCborMap alpha{{QStringLiteral("nam"), QStringLiteral("Alpha")}, {QStringLiteral("ver"), QStringLiteral("3")}};
+    QTest::newRow("version 1") << cbor(presetsWith({alpha}, QStringLiteral("1"))) << 1 << "Alpha" << 3;
+    QTest::newRow("version 7 reads the same") << cbor(presetsWith({alpha}, QStringLiteral("7"))) << 1 << "Alpha" << 3;
+    QTest::newRow("no version reads the same") << cbor(presetsWith({alpha})) << 1 << "Alpha" << 3;
+    QTest::newRow("cbor array instead of a map") << QCborValue(QCborArray{alpha}).toCbor() << 0 << "" << 0;
+    QByteArray random(512, Qt::Uninitialized);
+    QRandomGenerator rng(7);
+    for (char &c : random)
+        c = char(rng.bounded(256));
+    random[0] = char(0xff); // a break byte cannot start a value
+    QTest::newRow("random bytes") << random << 0 << "" << 0;
+    QTest::newRow("empty file") << QByteArray() << 0 << "" << 0;
+    QTest::newRow("truncated map") << cbor(presetsWith({alpha})).chopped(3) << 0 << "" << 0;
+    QTest::newRow("no record array") << cbor(QCborMap{{QStringLiteral("version"), QStringLiteral("1")}}) << 0 << "" << 0;
+    QTest::newRow("record array of the wrong type") << cbor(QCborMap{{QStringLiteral("presets"), QStringLiteral("x")}}) << 0 << "" << 0;
+    QTest::newRow("number element is one default record")
+        << cbor(presetsWith({5})) << 1 << "" << 0;
+    QTest::newRow("number where a string is expected")
+        << cbor(presetsWith({QCborMap{{QStringLiteral("nam"), 12}, {QStringLiteral("ver"), 3}}})) << 1 << "" << 0;
+    QTest::newRow("integer text beyond 32 bits")
+        << cbor(presetsWith({QCborMap{{QStringLiteral("nam"), QStringLiteral("Big")}, {QStringLiteral("ver"), QStringLiteral("2147483648")}}})) << 1 << "Big" << 0;
+    QTest::newRow("integer text that is not a number")
+        << cbor(presetsWith({QCborMap{{QStringLiteral("ver"), QStringLiteral("3a")}}})) << 1 << "" << 0;
+    QTest::newRow("largest 32-bit integer")
+        << cbor(presetsWith({QCborMap{{QStringLiteral("ver"), QStringLiteral("2147483647")}}})) << 1 << "" << 2147483647;
+    QTest::newRow("unknown keys are ignored")
+        << cbor(presetsWith({QCborMap{{QStringLiteral("zzz"), QStringLiteral("1")}, {QStringLiteral("nam"), QStringLiteral("A")}}})) << 1 << "A" << 0;
+}
+
+void TestStore::reading()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, count);
+    QFETCH(QString, name);
+    QFETCH(int, version);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("presets.dat");
+    writeAll(path, bytes);
+    ItemBase base = baseOf({"stale one", "stale two"});
+    base.setPath(path);
+    QVERIFY(base.readBase()); // a file that opens reads, whatever its content
+    QCOMPARE(base.count(), count);
+    QCOMPARE(base.current(), 0);
+    base.first();
+    QCOMPARE(base.name(), name);
+    QCOMPARE(base.version(), version);
+}
+
+void TestStore::unopenableFileKeepsTheBase()
+{
+    QTemporaryDir dir;
+    ItemBase base = baseOf({"kept"});
+    base.setPath(dir.filePath("missing.dat"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Couldn't open save file."));
+    QVERIFY(!base.readBase());
+    QCOMPARE(base.count(), 1);
+}
+
+void TestStore::cursor()
+{
+    ItemBase three = baseOf({"a", "b", "c"});
+    three.setCurrent(2);
+    QCOMPARE(three.removeCurrent(), 2);
+    QCOMPARE(three.current(), 1);
+
+    ItemBase middle = baseOf({"a", "b", "c"});
+    middle.setCurrent(1);
+    middle.removeCurrent();
+    QCOMPARE(middle.current(), 1);
+    QCOMPARE(middle.name(), QString("c"));
+
+    ItemBase one = baseOf({"only"});
+    QCOMPARE(one.removeCurrent(), 0);
+    QCOMPARE(one.current(), 0);
+    QCOMPARE(one.count(), 0);
+    QCOMPARE(one.removeCurrent(), 0);
+
+    ItemBase walked = baseOf({"a", "b"});
+    QVERIFY(walked.first());
+    QVERIFY(walked.next());
+    QVERIFY(!walked.next());
+    QCOMPARE(walked.current(), 2);
+    QCOMPARE(walked.name(), QString());
+    QCOMPARE(walked.version(), 0);
+    walked.setName("changed");
+    QCOMPARE(walked.records().at(0).name, QString("a"));
+    QCOMPARE(walked.records().at(1).name, QString("b"));
+
+    ItemBase empty;
+    empty.setFilter("x");
+    QVERIFY(empty.filterActive());
+    QVERIFY(!empty.first());
+    QCOMPARE(empty.current(), 1);
+    QVERIFY(!empty.isOnRecord());
+
+    // setting the filter does not move the cursor; clearing it deactivates it
+    ItemBase filtered = baseOf({"a", "b"});
+    filtered.setCurrent(1);
+    filtered.setFilter("zzz");
+    QCOMPARE(filtered.current(), 1);
+    filtered.setFilter(QString());
+    QVERIFY(!filtered.filterActive());
+}
+
+void TestStore::removeCurrentOutsideRecords()
+{
+    for (int outside : {-1, 3, 7}) {
+        ItemBase base = baseOf({"a", "b", "c"});
+        base.setCurrent(outside);
+        QCOMPARE(base.removeCurrent(), 3);
+        QCOMPARE(base.count(), 3);
+        QCOMPARE(base.current(), outside);
+    }
+}
+
+void TestStore::selectRowCountsMatches()
+{
+    ItemBase base = baseOf({"Apple", "Berry", "Apricot", "Cherry", "apex"});
+    base.setFilter("ap");
+    base.selectRow(0);
+    QCOMPARE(base.current(), 0);
+    base.selectRow(1);
+    QCOMPARE(base.current(), 2);
+    base.selectRow(2);
+    QCOMPARE(base.current(), 4);
+    base.selectRow(3);
+    QVERIFY(!base.isOnRecord());
+
+    base.setFilter(QString());
+    base.selectRow(3);
+    QCOMPARE(base.current(), 3);
+}
+
+void TestStore::matchFilter_data()
+{
+    QTest::addColumn<QString>("candidate");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("match");
+    QTest::newRow("plain filter, accented candidate") << "Café Latte" << "cafe" << true;
+    QTest::newRow("upper case filter") << "Café Latte" << "CAFE" << true;
+    QTest::newRow("accented filter, plain candidate") << "Cafe Latte" << "café" << true;
+    QTest::newRow("composed and decomposed forms") << QString::fromUtf8("Cafe\u0301") << "CAFÉ" << true;
+    QTest::newRow("empty filter matches everything") << "anything" << "" << true;
+    QTest::newRow("empty filter, empty candidate") << "" << "" << true;
+    QTest::newRow("substring in the middle") << "Grand Café Latte" << "é lat" << true;
+    QTest::newRow("no match") << "Café Latte" << "tea" << false;
+    QTest::newRow("umlaut") << "Müller" << "muller" << true;
+    QTest::newRow("letter that does not decompose") << "Øresund" << "oresund" << false;
+}
+
+void TestStore::matchFilter()
+{
+    QFETCH(QString, candidate);
+    QFETCH(QString, filter);
+    QFETCH(bool, match);
+    QCOMPARE(matchesFilter(candidate, filter), match);
+}
+
+void TestStore::minutes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("90 is 1 h 30") << "90" << true << QTime(1, 30) << "90";
+    QTest::newRow("0") << "0" << true << QTime(0, 0) << "0";
+    QTest::newRow("1439 is 23:59") << "1439" << true << QTime(23, 59) << "1439";
+    QTest::newRow("1440 is unset") << "1440" << true << QTime() << "-61";
+    QTest::newRow("-5 is unset") << "-5" << true << QTime() << "-61";
+    QTest::newRow("-61 is unset") << "-61" << true << QTime() << "-61";
+    QTest::newRow("not a number keeps the default") << "abc" << false << QTime(0, 5) << "5";
+}
+
+void TestStore::minutes()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    QFETCH(QTime, time);
+    QFETCH(QString, written);
+    QTime field(0, 5);
+    QCOMPARE(Fields::readMinutes(QCborMap{{QStringLiteral("tim"), text}}, QLatin1StringView("tim"), field), taken);
+    QCOMPARE(field, time);
+    QCOMPARE(Fields::minutesText(field), written);
+}
+
+void TestStore::dates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QDateTime>("value");
+    QTest::newRow("library date") << "03.11.2025 14:07" << QString(Fields::LibraryDateFormat) << QDateTime(QDate(2025, 11, 3), QTime(14, 7));
+    QTest::newRow("machine date") << "31.12.1999 23:59:58" << QString(Fields::MachineDateFormat) << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58));
+    QTest::newRow("log date") << "01.02.2026 00:00:00.042" << QString(Fields::LogDateFormat) << QDateTime(QDate(2026, 2, 1), QTime(0, 0, 0, 42));
+    QTest::newRow("not a date is unset") << "yesterday" << QString(Fields::LibraryDateFormat) << QDateTime();
+    QTest::newRow("31 February is unset") << "31.02.2025 10:00" << QString(Fields::LibraryDateFormat) << QDateTime();
+    QTest::newRow("empty is unset") << "" << QString(Fields::LibraryDateFormat) << QDateTime();
+}
+
+void TestStore::dates()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, format);
+    QFETCH(QDateTime, value);
+    const QLatin1StringView fmt(format == QLatin1StringView(Fields::LibraryDateFormat) ? Fields::LibraryDateFormat
+                                : format == QLatin1StringView(Fields::MachineDateFormat) ? Fields::MachineDateFormat
+                                                                                        : Fields::LogDateFormat);
+    const QDateTime parsed = Fields::parseDateTime(text, fmt);
+    QCOMPARE(parsed, value);
+    // The hand-written parser and writer agree with Qt's own.
+    QCOMPARE(parsed, QDateTime::fromString(text, format));
+    QCOMPARE(Fields::dateTimeText(parsed, fmt), value.isValid() ? text : QString());
+    QCOMPARE(Fields::dateTimeText(parsed, fmt), parsed.toString(format));
+}
+
+void TestStore::damagedFileIsKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("random bytes") << QByteArray("\xff\x01garbage that is not cbor", 25);
+    QTest::newRow("cbor array") << QCborValue(QCborArray{1, 2, 3}).toCbor();
+    QTest::newRow("truncated database") << cbor(presetsWith({QCborMap{{QStringLiteral("nam"), QStringLiteral("Alpha")}}})).chopped(2);
+}
+
+void TestStore::damagedFileIsKept()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("presets.dat");
+    writeAll(path, bytes);
+
+    ItemBase base;
+    base.setPath(path);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a readable database"));
+    QVERIFY(base.readBase());
+    QCOMPARE(base.count(), 0);
+    QCOMPARE(readAll(path), bytes); // reading never touches the file
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Kept the unreadable file"));
+    QVERIFY(base.saveBase());
+    const QString kept = base.keptDamagedPath();
+    QVERIFY(kept.startsWith(path + ".damaged-"));
+    QCOMPARE(readAll(kept), bytes);
+    QCOMPARE(readAll(path).size(), 20);
+
+    // Only the first overwrite keeps a copy.
+    QVERIFY(base.saveBase());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+void TestStore::failedSaveKeepsPreviousFile()
+{
+    QTemporaryDir dir;
+    ItemBase base = baseOf({"first"});
+    base.setPath(dir.filePath("presets.dat"));
+    QVERIFY(base.saveBase());
+    const QByteArray before = readAll(base.path());
+
+    // A folder in the way of the file: the save cannot complete.
+    ItemBase blocked = baseOf({"x"});
+    blocked.setPath(dir.filePath("sub"));
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Couldn't"));
+    QVERIFY(!blocked.saveBase());
+
+#ifdef Q_OS_LINUX
+    // A disk that fills up mid-write (a file size limit stands in for it, and works as root too).
+    for (int i = 0; i < 2000; ++i) {
+        Item item;
+        item.name = QStringLiteral("a long preset name number %1").arg(i);
+        base.append(item);
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Couldn't save"));
+    const bool saved2 = base.saveBase();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(!saved2);
+    QCOMPARE(readAll(base.path()), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
+#endif
+}
+
+void TestStore::roundTrip()
+{
+    QTemporaryDir dir;
+    ItemBase base;
+    base.setPath(dir.filePath("presets.dat"));
+    Item item;
+    item.name = QStringLiteral("Zürich");
+    item.version = -4;
+    item.time = QTime(2, 15);
+    item.created = QDateTime(QDate(2026, 1, 2), QTime(3, 4));
+    base.append(item);
+    base.append(Item());
+    QVERIFY(base.saveBase());
+
+    ItemBase back;
+    back.setPath(base.path());
+    QVERIFY(back.readBase());
+    QCOMPARE(back.count(), 2);
+    QCOMPARE(back.records().at(0).name, item.name);
+    QCOMPARE(back.records().at(0).version, -4);
+    QCOMPARE(back.records().at(0).time, QTime(2, 15));
+    QCOMPARE(back.records().at(0).created, item.created);
+    QVERIFY(!back.records().at(1).time.isValid());
+    QVERIFY(!back.records().at(1).created.isValid());
+
+    // readJson reads what writeJson wrote
+    QJsonObject object;
+    base.writeJson(object);
+    ItemBase fromJson;
+    fromJson.readJson(object);
+    QCOMPARE(fromJson.count(), 2);
+    QCOMPARE(fromJson.records().at(0).name, item.name);
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
