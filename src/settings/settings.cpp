@@ -3,7 +3,6 @@
 #include "store/fields.h"
 #include "store/logging.h"
 
-#include <QCborValue>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -54,10 +53,10 @@ QString Settings::exportDir() const
 bool Settings::readSettings()
 {
     qCDebug(lcSettings).noquote() << "readSettings" << '"' + m_file.path() + '"';
-    QCborMap root;
+    StoredObject root;
     const bool opened = m_file.read(root);
     if (opened)
-        readCbor(root);
+        readStored(root);
     else
         m_machineAutoconnect = true;
     if (m_operatorName.trimmed().isEmpty())
@@ -85,10 +84,10 @@ void Settings::writeJson(QJsonObject &object) const
 
 void Settings::readJson(const QJsonObject &object)
 {
-    readCbor(QCborMap::fromJsonObject(object));
+    readStored(StoredObject::fromJson(object));
 }
 
-void Settings::readCbor(const QCborMap &object)
+void Settings::readStored(const StoredObject &object)
 {
     QString text;
     if (Fields::readText(object, QLatin1StringView("geometry"), text))
@@ -103,7 +102,6 @@ void Settings::readCbor(const QCborMap &object)
         m_presetsGenuine = text == QLatin1StringView("2") ? 2 : text == QLatin1StringView("1") ? 1 : 0;
     if (Fields::readText(object, QLatin1StringView("programsGenuine"), text))
         m_programsGenuine = text == QLatin1StringView("1");
-    const QCborValue operatorValue = object.value(QLatin1StringView("operator"));
-    if (operatorValue.isMap())
-        Fields::readText(operatorValue.toMap(), QLatin1StringView("typ"), m_operatorName);
+    if (const StoredObject *operatorObject = object.object(QLatin1StringView("operator")))
+        Fields::readText(*operatorObject, QLatin1StringView("typ"), m_operatorName);
 }

@@ -43,7 +43,7 @@ public:
     void setMachineAutoconnect(bool on) { m_machineAutoconnect = on; }
 
 private:
-    void readCbor(const QCborMap &object);
+    void readStored(const StoredObject &object);
 
     QString m_operatorName;
     QByteArray m_geometry;

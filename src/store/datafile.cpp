@@ -21,17 +21,7 @@ QByteArray DataFile::encode(const QJsonObject &root)
     return QCborValue::fromJsonValue(root).toCbor();
 }
 
-QCborMap DataFile::decode(const QByteArray &bytes, bool *damaged)
-{
-    QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(bytes, &error);
-    const bool ok = error.error == QCborError::NoError && value.isMap();
-    if (damaged)
-        *damaged = !ok && !bytes.isEmpty();
-    return ok ? value.toMap() : QCborMap();
-}
-
-bool DataFile::read(QCborMap &root)
+bool DataFile::read(StoredObject &root)
 {
     root = {};
     QFile file(filePath);
@@ -42,7 +32,7 @@ bool DataFile::read(QCborMap &root)
         return false;
     }
     bool damaged = false;
-    root = decode(file.readAll(), &damaged);
+    root = StoredObject::decode(file.readAll(), &damaged);
     unreadable = damaged;
     if (damaged)
         qCWarning(lcStore) << "Not a readable database, reading it as empty:" << filePath;
@@ -67,6 +57,11 @@ bool DataFile::keepDamagedCopy()
 
 bool DataFile::write(const QJsonObject &root)
 {
+    return writeBytes(encode(root));
+}
+
+bool DataFile::writeBytes(const QByteArray &bytes)
+{
     if (unreadable && QFileInfo::exists(filePath) && !keepDamagedCopy())
         return false;
     unreadable = false;
@@ -76,7 +71,6 @@ bool DataFile::write(const QJsonObject &root)
         qCWarning(lcStore) << "Couldn't open save file." << filePath;
         return false;
     }
-    const QByteArray bytes = encode(root);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         qCWarning(lcStore) << "Couldn't save" << filePath << file.errorString();
         file.cancelWriting();

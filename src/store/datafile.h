@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCborMap>
+#include "store/storedobject.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -18,16 +19,16 @@ public:
 
     // Reads and decodes the file. Returns false when it cannot be opened (root left empty).
     // A file that is not a CBOR map decodes to an empty root.
-    bool read(QCborMap &root);
+    bool read(StoredObject &root);
     // Encodes and writes the root; returns false when nothing was written.
     bool write(const QJsonObject &root);
+    // Writes bytes that are already the encoded root.
+    bool writeBytes(const QByteArray &bytes);
 
     // Where the last unreadable file was moved to (empty when none was).
     QString keptDamagedPath() const { return keptAs; }
 
     static QByteArray encode(const QJsonObject &root);
-    // Decodes bytes to the root map; `damaged` tells whether they were not a CBOR map.
-    static QCborMap decode(const QByteArray &bytes, bool *damaged = nullptr);
 
 private:
     bool keepDamagedCopy();

@@ -1,6 +1,5 @@
 #include "store/fields.h"
 
-#include <QCborValue>
 
 namespace Fields {
 
@@ -44,9 +43,14 @@ int digits(QStringView text, qsizetype pos, int width)
     return value;
 }
 
-// The stored formats are all "dd.MM.yyyy hh:mm" plus optional ":ss" and ".zzz". Parsing them by hand
-// is far cheaper than QDateTime::fromString, which matters when a base of thousands is read.
-QDateTime parseCanonical(QStringView text, QLatin1StringView format)
+bool isCanonical(QLatin1StringView format)
+{
+    return format == LibraryDateFormat || format == MachineDateFormat || format == LogDateFormat;
+}
+
+// The stored formats are all "dd.MM.yyyy hh:mm" plus optional ":ss" and ".zzz". Reading them by
+// hand is far cheaper than QDateTime::fromString.
+LocalDateTime parseCanonical(QStringView text, QLatin1StringView format)
 {
     if (text.size() != format.size())
         return {};
@@ -62,11 +66,9 @@ QDateTime parseCanonical(QStringView text, QLatin1StringView format)
     const int msec = text.size() >= 23 ? digits(text, 20, 3) : 0;
     if (day < 0 || month < 0 || year < 0 || hour < 0 || minute < 0 || second < 0 || msec < 0)
         return {};
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second, msec);
-    if (!date.isValid() || !time.isValid())
+    if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second, msec))
         return {};
-    return QDateTime(date, time);
+    return {QDate(year, month, day), QTime(hour, minute, second, msec)};
 }
 
 void appendDigits(QString &out, int value, int width)
@@ -79,34 +81,28 @@ void appendDigits(QString &out, int value, int width)
     out.append(QStringView(buffer, width));
 }
 
-bool isCanonical(QLatin1StringView format)
-{
-    return format == LibraryDateFormat || format == MachineDateFormat || format == LogDateFormat;
-}
-
 } // namespace
 
-QDateTime parseDateTime(const QString &text, QLatin1StringView format)
+LocalDateTime parseLocalDateTime(const QString &text, QLatin1StringView format)
 {
     if (isCanonical(format)) {
-        const QDateTime fast = parseCanonical(text, format);
+        const LocalDateTime fast = parseCanonical(text, format);
         if (fast.isValid())
             return fast;
     }
-    // Anything unusual (a one-digit day, a zone gap) gets Qt's own parser and its verdict.
-    return QDateTime::fromString(text, QString(format));
+    // Anything unusual (a one-digit day, say) gets Qt's own parser and its verdict.
+    const QDateTime parsed = QDateTime::fromString(text, QString(format));
+    return parsed.isValid() ? LocalDateTime::fromDateTime(parsed) : LocalDateTime();
 }
 
-QString dateTimeText(const QDateTime &value, QLatin1StringView format)
+QString localDateTimeText(const LocalDateTime &value, QLatin1StringView format)
 {
     if (!value.isValid())
         return {};
-    if (!isCanonical(format))
-        return value.toString(QString(format));
-    const QDate date = value.date();
-    const QTime time = value.time();
-    if (date.year() < 1000 || date.year() > 9999)
-        return value.toString(QString(format));
+    const QDate date = value.date;
+    const QTime time = value.time;
+    if (!isCanonical(format) || date.year() < 1000 || date.year() > 9999)
+        return value.toDateTime().toString(QString(format));
     QString out;
     out.reserve(format.size());
     appendDigits(out, date.day(), 2);
@@ -129,6 +125,16 @@ QString dateTimeText(const QDateTime &value, QLatin1StringView format)
     return out;
 }
 
+QDateTime parseDateTime(const QString &text, QLatin1StringView format)
+{
+    return parseLocalDateTime(text, format).toDateTime();
+}
+
+QString dateTimeText(const QDateTime &value, QLatin1StringView format)
+{
+    return value.isValid() ? localDateTimeText(LocalDateTime::fromDateTime(value), format) : QString();
+}
+
 int valueOf(std::span<const Word> words, const QString &text, int otherwise)
 {
     for (const Word &word : words) {
@@ -149,23 +155,23 @@ QString wordOf(std::span<const Word> words, int value)
 
 namespace {
 
-bool stringAt(const QCborMap &object, QLatin1StringView key, QString &out)
+bool stringAt(const StoredObject &object, QLatin1StringView key, QString &out)
 {
-    const QCborValue value = object.value(key);
-    if (!value.isString())
+    const QString *value = object.text(key);
+    if (!value)
         return false;
-    out = value.toString();
+    out = *value;
     return true;
 }
 
 } // namespace
 
-bool readText(const QCborMap &object, QLatin1StringView key, QString &field)
+bool readText(const StoredObject &object, QLatin1StringView key, QString &field)
 {
     return stringAt(object, key, field);
 }
 
-bool readInt(const QCborMap &object, QLatin1StringView key, int &field)
+bool readInt(const StoredObject &object, QLatin1StringView key, int &field)
 {
     QString text;
     if (!stringAt(object, key, text))
@@ -177,7 +183,7 @@ bool readInt(const QCborMap &object, QLatin1StringView key, int &field)
     return ok;
 }
 
-bool readBool(const QCborMap &object, QLatin1StringView key, bool &field)
+bool readBool(const StoredObject &object, QLatin1StringView key, bool &field)
 {
     int value = 0;
     if (!readInt(object, key, value))
@@ -186,7 +192,7 @@ bool readBool(const QCborMap &object, QLatin1StringView key, bool &field)
     return true;
 }
 
-bool readMinutes(const QCborMap &object, QLatin1StringView key, QTime &field)
+bool readMinutes(const StoredObject &object, QLatin1StringView key, QTime &field)
 {
     int minutes = 0;
     if (!readInt(object, key, minutes))
@@ -195,7 +201,7 @@ bool readMinutes(const QCborMap &object, QLatin1StringView key, QTime &field)
     return true;
 }
 
-bool readDateTime(const QCborMap &object, QLatin1StringView key, QDateTime &field,
+bool readDateTime(const StoredObject &object, QLatin1StringView key, QDateTime &field,
                   QLatin1StringView format)
 {
     QString text;
@@ -205,7 +211,17 @@ bool readDateTime(const QCborMap &object, QLatin1StringView key, QDateTime &fiel
     return true;
 }
 
-bool readWord(const QCborMap &object, QLatin1StringView key, int &field,
+bool readDateTime(const StoredObject &object, QLatin1StringView key, LocalDateTime &field,
+                  QLatin1StringView format)
+{
+    QString text;
+    if (!stringAt(object, key, text))
+        return false;
+    field = parseLocalDateTime(text, format);
+    return true;
+}
+
+bool readWord(const StoredObject &object, QLatin1StringView key, int &field,
               std::span<const Word> words, int otherwise)
 {
     QString text;
@@ -215,7 +231,7 @@ bool readWord(const QCborMap &object, QLatin1StringView key, int &field,
     return true;
 }
 
-bool readKnownWord(const QCborMap &object, QLatin1StringView key, int &field,
+bool readKnownWord(const StoredObject &object, QLatin1StringView key, int &field,
                    std::span<const Word> words)
 {
     QString text;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCborMap>
+#include "store/storedobject.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QLatin1StringView>
@@ -17,6 +18,19 @@ inline constexpr QLatin1StringView LibraryDateFormat{"dd.MM.yyyy hh:mm"};
 inline constexpr QLatin1StringView MachineDateFormat{"dd.MM.yyyy hh:mm:ss"};
 inline constexpr QLatin1StringView LogDateFormat{"dd.MM.yyyy hh:mm:ss.zzz"};
 
+// A local date and time as library records keep it. Unlike a local QDateTime it costs no
+// time-zone lookup to make, which matters when thousands of records are read.
+struct LocalDateTime {
+    QDate date;
+    QTime time;
+
+    bool isValid() const { return date.isValid() && time.isValid(); }
+    QDateTime toDateTime() const { return isValid() ? QDateTime(date, time) : QDateTime(); }
+    static LocalDateTime fromDateTime(const QDateTime &value) { return {value.date(), value.time()}; }
+    static LocalDateTime now() { return fromDateTime(QDateTime::currentDateTime()); }
+    bool operator==(const LocalDateTime &) const = default;
+};
+
 // A fixed enumeration word and the value it stands for.
 struct Word {
     int value;
@@ -31,6 +45,9 @@ QString minutesText(QTime time);
 // Decimal minutes text to a time; text that is not a 32-bit integer or lies outside 0..1439 is unset.
 QTime timeFromText(const QString &minutes);
 
+// Text in one of the formats above to a date and time; anything else is unset.
+LocalDateTime parseLocalDateTime(const QString &text, QLatin1StringView format);
+QString localDateTimeText(const LocalDateTime &value, QLatin1StringView format);
 QDateTime parseDateTime(const QString &text, QLatin1StringView format);
 QString dateTimeText(const QDateTime &value, QLatin1StringView format);
 
@@ -39,17 +56,19 @@ QString wordOf(std::span<const Word> words, int value);
 
 // Reading one field. Each leaves `field` untouched unless the key holds a string value that
 // fits the field; the return value says whether the field was taken.
-bool readText(const QCborMap &object, QLatin1StringView key, QString &field);
-bool readInt(const QCborMap &object, QLatin1StringView key, int &field);
-bool readBool(const QCborMap &object, QLatin1StringView key, bool &field); // non-zero integer text
-bool readMinutes(const QCborMap &object, QLatin1StringView key, QTime &field);
-bool readDateTime(const QCborMap &object, QLatin1StringView key, QDateTime &field,
+bool readText(const StoredObject &object, QLatin1StringView key, QString &field);
+bool readInt(const StoredObject &object, QLatin1StringView key, int &field);
+bool readBool(const StoredObject &object, QLatin1StringView key, bool &field); // non-zero integer text
+bool readMinutes(const StoredObject &object, QLatin1StringView key, QTime &field);
+bool readDateTime(const StoredObject &object, QLatin1StringView key, QDateTime &field,
+                  QLatin1StringView format);
+bool readDateTime(const StoredObject &object, QLatin1StringView key, LocalDateTime &field,
                   QLatin1StringView format);
 // Sets `field` to the value of the matching word (compared exactly), else to `otherwise`.
-bool readWord(const QCborMap &object, QLatin1StringView key, int &field,
+bool readWord(const StoredObject &object, QLatin1StringView key, int &field,
               std::span<const Word> words, int otherwise);
 // Sets `field` only when the text is one of the words; any other text leaves it alone.
-bool readKnownWord(const QCborMap &object, QLatin1StringView key, int &field,
+bool readKnownWord(const StoredObject &object, QLatin1StringView key, int &field,
                    std::span<const Word> words);
 
 } // namespace Fields

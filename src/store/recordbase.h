@@ -3,11 +3,9 @@
 #include "store/datafile.h"
 #include "store/logging.h"
 #include "store/matchfilter.h"
+#include "store/objectwriter.h"
+#include "store/storedobject.h"
 
-#include <QCborArray>
-#include <QCborMap>
-#include <QCborValue>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -15,9 +13,9 @@
 // What a record type provides: reading from its stored object (fields it does not find keep
 // their defaults) and writing all its fields.
 template <typename R>
-concept StoredRecord = std::default_initializable<R> && requires(R r, const R cr, const QCborMap m) {
+concept StoredRecord = std::default_initializable<R> && requires(R r, const R cr, const StoredObject m, ObjectWriter &w) {
     r.read(m);
-    { cr.write() } -> std::same_as<QJsonObject>;
+    cr.write(w);
 };
 
 // The ordered record store behind every database and every nested list, with the cursor that
@@ -30,7 +28,8 @@ class RecordBase
 {
 public:
     explicit RecordBase(QString arrayKey = QStringLiteral("--none--"), QString logName = {})
-        : m_key(std::move(arrayKey)), m_version(QStringLiteral("1")), m_logName(std::move(logName))
+        : m_key(std::move(arrayKey)), m_keyLatin1(m_key.toLatin1()), m_version(QStringLiteral("1"))
+        , m_logName(std::move(logName))
     {
     }
     virtual ~RecordBase() = default;
@@ -133,10 +132,10 @@ public:
     {
         if (!m_logName.isEmpty())
             qCDebug(lcStore).noquote() << "readBase" << m_logName << '"' + path() + '"';
-        QCborMap root;
+        StoredObject root;
         if (!m_file.read(root))
             return false;
-        readCbor(root);
+        readStored(root);
         return true;
     }
 
@@ -144,45 +143,51 @@ public:
     {
         if (!m_logName.isEmpty())
             qCDebug(lcStore).noquote() << "saveBase" << m_logName << '"' + path() + '"';
-        QJsonObject root;
-        writeJson(root);
-        return m_file.write(root);
+        CborObjectWriter writer;
+        write(writer);
+        QByteArray bytes;
+        writer.finish(bytes);
+        return m_file.writeBytes(bytes);
     }
 
+    // Puts "version", the record array and any header keys into the object.
     void writeJson(QJsonObject &object) const
     {
-        QJsonArray array;
-        for (const Record &record : m_records)
-            array.append(record.write());
-        object.insert(QLatin1StringView("version"), m_version);
-        object.insert(m_key, array);
-        writeHeader(object);
+        JsonObjectWriter writer(object);
+        write(writer);
     }
 
-    void readJson(const QJsonObject &object) { readCbor(QCborMap::fromJsonObject(object)); }
+    void write(ObjectWriter &out) const
+    {
+        out.text(QLatin1StringView("version"), m_version);
+        out.objectArray(QLatin1StringView(m_keyLatin1), count(),
+                        [this](qsizetype i, ObjectWriter &element) { m_records.at(i).write(element); });
+        writeHeader(out);
+    }
 
-    // The same as readJson, straight from the decoded file (no detour through JSON).
-    void readCbor(const QCborMap &object)
+    void readJson(const QJsonObject &object) { readStored(StoredObject::fromJson(object)); }
+
+    // The same as readJson, from an object as decoded from a file.
+    void readStored(const StoredObject &object)
     {
         m_records.clear();
         m_current = 0;
         readHeader(object);
-        const QCborValue array = object.value(m_key);
-        if (!array.isArray())
+        const QList<StoredObject> *elements = object.array(QLatin1StringView(m_keyLatin1));
+        if (!elements)
             return;
-        const QCborArray elements = array.toArray();
-        m_records.reserve(elements.size());
-        for (const QCborValue &element : elements) {
+        m_records.reserve(elements->size());
+        for (const StoredObject &element : *elements) {
             Record record;
-            record.read(element.toMap()); // a non-object element gives a record of defaults
+            record.read(element); // an element that was not an object gives a record of defaults
             m_records.append(std::move(record));
         }
     }
 
 protected:
     // Bases with a header add their keys to the same object.
-    virtual void writeHeader(QJsonObject &) const {}
-    virtual void readHeader(const QCborMap &) {}
+    virtual void writeHeader(ObjectWriter &) const {}
+    virtual void readHeader(const StoredObject &) {}
 
     // For the one-line getters and setters of concrete bases.
     template <typename T>
@@ -203,6 +208,7 @@ private:
     bool m_filterActive = false;
     int m_current = 0;
     QString m_key;
+    QByteArray m_keyLatin1;
     QString m_version;
     QList<Record> m_records;
     DataFile m_file;

@@ -1,6 +1,7 @@
 // Starts the real application on the offscreen platform in an empty home folder and closes it
 // the way a logout would.
-#include "store/datafile.h"
+#include <QCborMap>
+#include <QCborValue>
 
 #include <QDataStream>
 #include <QDir>
@@ -16,7 +17,7 @@ namespace {
 QCborMap readMap(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? DataFile::decode(f.readAll()) : QCborMap();
+    return f.open(QIODevice::ReadOnly) ? QCborValue::fromCbor(f.readAll()).toMap() : QCborMap();
 }
 
 // The normal geometry inside a QWidget::saveGeometry() blob.

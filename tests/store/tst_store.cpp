@@ -1,6 +1,7 @@
 #include "store/fields.h"
 #include "store/recordbase.h"
 
+#include <QCborStreamWriter>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -21,19 +22,19 @@ struct Item {
     QDateTime created;
 
     QString filterText() const { return name; }
-    void read(const QCborMap &o)
+    void read(const StoredObject &o)
     {
         Fields::readText(o, QLatin1StringView("nam"), name);
         Fields::readInt(o, QLatin1StringView("ver"), version);
         Fields::readMinutes(o, QLatin1StringView("tim"), time);
         Fields::readDateTime(o, QLatin1StringView("cre"), created, Fields::LibraryDateFormat);
     }
-    QJsonObject write() const
+    void write(ObjectWriter &out) const
     {
-        return {{"nam", name},
-                {"ver", QString::number(version)},
-                {"tim", Fields::minutesText(time)},
-                {"cre", Fields::dateTimeText(created, Fields::LibraryDateFormat)}};
+        out.text(QLatin1StringView("nam"), name);
+        out.text(QLatin1StringView("ver"), QString::number(version));
+        out.text(QLatin1StringView("tim"), Fields::minutesText(time));
+        out.text(QLatin1StringView("cre"), Fields::dateTimeText(created, Fields::LibraryDateFormat));
     }
 };
 
@@ -53,12 +54,12 @@ public:
     HeaderBase() : RecordBase<Item>(QStringLiteral("program")) {}
 
 protected:
-    void writeHeader(QJsonObject &o) const override
+    void writeHeader(ObjectWriter &o) const override
     {
-        o.insert("tim", "-61");
-        o.insert("bse", "Client");
-        o.insert("ver", "0");
-        o.insert("nam", "");
+        o.text(QLatin1StringView("tim"), "-61");
+        o.text(QLatin1StringView("bse"), "Client");
+        o.text(QLatin1StringView("ver"), "0");
+        o.text(QLatin1StringView("nam"), "");
     }
 };
 
@@ -124,6 +125,9 @@ private slots:
     void damagedFileIsKept();
     void failedSaveKeepsPreviousFile();
     void roundTrip();
+    void storedObjectDecoding();
+    void cborWriterMatchesJsonEncoding_data();
+    void cborWriterMatchesJsonEncoding();
 };
 
 void TestStore::emptyBaseIsTwentyBytes()
@@ -138,19 +142,20 @@ void TestStore::emptyBaseIsTwentyBytes()
 
 void TestStore::rootKeysAscend()
 {
+    QTemporaryDir dir;
     HeaderBase base;
     base.append(Item());
-    QJsonObject root;
-    base.writeJson(root);
+    base.setPath(dir.filePath("work.dat"));
+    QVERIFY(base.saveBase());
     // QCborMap keeps the order of the bytes, so its keys show the stored order.
-    const QCborMap decoded = QCborValue::fromCbor(DataFile::encode(root)).toMap();
+    const QCborMap decoded = QCborValue::fromCbor(readAll(base.path())).toMap();
     QStringList keys;
     for (auto it = decoded.begin(); it != decoded.end(); ++it)
         keys << it.key().toString();
     QCOMPARE(keys, QStringList({"bse", "nam", "program", "tim", "ver", "version"}));
 
     // and inside a record
-    const QCborMap record = QCborValue::fromCbor(DataFile::encode(root)).toMap().value(QLatin1StringView("program")).toArray().at(0).toMap();
+    const QCborMap record = decoded.value(QLatin1StringView("program")).toArray().at(0).toMap();
     QStringList recordKeys;
     for (auto it = record.begin(); it != record.end(); ++it)
         recordKeys << it.key().toString();
@@ -345,7 +350,7 @@ void TestStore::minutes()
     QFETCH(QTime, time);
     QFETCH(QString, written);
     QTime field(0, 5);
-    QCOMPARE(Fields::readMinutes(QCborMap{{QStringLiteral("tim"), text}}, QLatin1StringView("tim"), field), taken);
+    QCOMPARE(Fields::readMinutes(StoredObject::fromMap({{QStringLiteral("tim"), text}}), QLatin1StringView("tim"), field), taken);
     QCOMPARE(field, time);
     QCOMPARE(Fields::minutesText(field), written);
 }
@@ -482,6 +487,105 @@ void TestStore::roundTrip()
     fromJson.readJson(object);
     QCOMPARE(fromJson.count(), 2);
     QCOMPARE(fromJson.records().at(0).name, item.name);
+}
+
+void TestStore::storedObjectDecoding()
+{
+    // Shapes other writers may produce: indefinite lengths, chunked strings, keys we never use,
+    // members of other types, deep nesting.
+    QByteArray bytes;
+    QCborStreamWriter w(&bytes);
+    w.startMap(); // indefinite
+    w.appendTextString("nam", 3);
+    w.appendTextString("Al", 2); // a second string would be a new key: chunk by hand below
+    w.append(QLatin1StringView("a key far longer than any this application writes"));
+    w.append(QLatin1StringView("ignored"));
+    w.append(QLatin1StringView("num"));
+    w.append(42);
+    w.append(QLatin1StringView("bytes"));
+    w.append(QByteArray("raw"));
+    w.append(7); // an integer key
+    w.append(QLatin1StringView("x"));
+    w.append(QLatin1StringView("list"));
+    w.startArray();
+    w.append(1);
+    w.startMap(1);
+    w.append(QLatin1StringView("k"));
+    w.append(QLatin1StringView("v"));
+    w.endMap();
+    w.endArray();
+    w.append(QLatin1StringView("deep"));
+    for (int i = 0; i < 40; ++i) {
+        w.startMap(1);
+        w.append(QLatin1StringView("d"));
+    }
+    w.append(QLatin1StringView("bottom"));
+    for (int i = 0; i < 40; ++i)
+        w.endMap();
+    w.endMap();
+    // Splice a chunked text string "ver": "1" "2" (0x7f = indefinite text, 0xff = break).
+    bytes.insert(1, QByteArray::fromHex("63766572" "7f" "6131" "6132" "ff"));
+
+    bool damaged = true;
+    const StoredObject object = StoredObject::decode(bytes, &damaged);
+    QVERIFY(!damaged);
+    QCOMPARE(*object.text(QLatin1StringView("ver")), QString("12"));
+    QCOMPARE(*object.text(QLatin1StringView("nam")), QString("Al"));
+    QVERIFY(!object.text(QLatin1StringView("num")));
+    QVERIFY(!object.text(QLatin1StringView("bytes")));
+    QVERIFY(!object.text(QLatin1StringView("a key far longer than any this application writes")));
+    const QList<StoredObject> *list = object.array(QLatin1StringView("list"));
+    QVERIFY(list);
+    QCOMPARE(list->size(), 2);
+    QVERIFY(list->at(0).isEmpty());
+    QCOMPARE(*list->at(1).text(QLatin1StringView("k")), QString("v"));
+    QVERIFY(object.object(QLatin1StringView("deep"))); // kept down to a depth, then dropped
+
+    // Every cut of a valid file is either damaged or decodes without crashing.
+    for (qsizetype cut = 0; cut < bytes.size(); ++cut)
+        StoredObject::decode(bytes.left(cut), &damaged);
+}
+
+void TestStore::cborWriterMatchesJsonEncoding_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("empty") << QStringList{};
+    QTest::newRow("short ascii") << QStringList{"a", "bc", ""};
+    QTest::newRow("length 23 and 24") << QStringList{QString(23, 'x'), QString(24, 'y')};
+    QTest::newRow("length 255 and 256") << QStringList{QString(255, 'x'), QString(256, 'y')};
+    QTest::newRow("length 65536") << QStringList{QString(65536, 'z')};
+    QTest::newRow("accents and symbols") << QStringList{"Café", "Zürich €", QString::fromUtf8("\xF0\x9F\x8E\xB5 note")};
+}
+
+void TestStore::cborWriterMatchesJsonEncoding()
+{
+    QFETCH(QStringList, texts);
+    // Keys out of order, one written twice, a nested object and an array of objects.
+    const auto fill = [&](ObjectWriter &out) {
+        for (int i = 0; i < texts.size(); ++i)
+            out.text(QLatin1StringView(i % 2 ? "zeta" : "alpha"), texts.at(i));
+        out.text(QLatin1StringView("mid"), "first");
+        out.text(QLatin1StringView("mid"), "last wins");
+        out.object(QLatin1StringView("Work"), [&](ObjectWriter &inner) {
+            inner.text(QLatin1StringView("nam"), texts.value(0));
+            inner.objectArray(QLatin1StringView("program"), texts.size(), [&](qsizetype i, ObjectWriter &line) {
+                line.text(QLatin1StringView("val"), texts.at(i));
+                line.text(QLatin1StringView("bse"), QString::number(i));
+            });
+        });
+        out.objectArray(QLatin1StringView("logs"), 30, [&](qsizetype i, ObjectWriter &line) {
+            line.text(QLatin1StringView("log"), QString::number(i));
+        });
+    };
+    QJsonObject json;
+    JsonObjectWriter jsonWriter(json);
+    fill(jsonWriter);
+    CborObjectWriter cborWriter;
+    fill(cborWriter);
+    QByteArray bytes;
+    cborWriter.finish(bytes);
+    QCOMPARE(bytes.toHex(), QCborValue::fromJsonValue(json).toCbor().toHex());
+    QCOMPARE(json.value("mid").toString(), QString("last wins"));
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -1,0 +1,223 @@
+#include "store/storedobject.h"
+
+#include <QCborStreamReader>
+#include <QCborValue>
+
+struct StoredObject::Nested {
+    QList<std::pair<Key, StoredObject>> objects;
+    QList<std::pair<Key, QList<StoredObject>>> arrays;
+};
+
+StoredObject::StoredObject() = default;
+StoredObject::~StoredObject() = default;
+StoredObject::StoredObject(StoredObject &&) noexcept = default;
+StoredObject &StoredObject::operator=(StoredObject &&) noexcept = default;
+
+StoredObject::StoredObject(const StoredObject &other)
+    : texts(other.texts)
+    , nested(other.nested ? std::make_unique<Nested>(*other.nested) : nullptr)
+{
+}
+
+StoredObject &StoredObject::operator=(const StoredObject &other)
+{
+    if (this != &other) {
+        texts = other.texts;
+        nested = other.nested ? std::make_unique<Nested>(*other.nested) : nullptr;
+    }
+    return *this;
+}
+
+const QString *StoredObject::text(QLatin1StringView key) const
+{
+    for (const Text &member : texts) {
+        if (member.key == key)
+            return &member.value;
+    }
+    return nullptr;
+}
+
+const StoredObject *StoredObject::object(QLatin1StringView key) const
+{
+    if (nested) {
+        for (const auto &[name, value] : nested->objects) {
+            if (name == key)
+                return &value;
+        }
+    }
+    return nullptr;
+}
+
+const QList<StoredObject> *StoredObject::array(QLatin1StringView key) const
+{
+    if (nested) {
+        for (const auto &[name, value] : nested->arrays) {
+            if (name == key)
+                return &value;
+        }
+    }
+    return nullptr;
+}
+
+bool StoredObject::isEmpty() const
+{
+    return texts.isEmpty() && (!nested || (nested->objects.isEmpty() && nested->arrays.isEmpty()));
+}
+
+// Walks the CBOR stream once. Stops at the first error, which makes the whole input unreadable.
+class StoredObjectParser
+{
+public:
+    explicit StoredObjectParser(const QByteArray &bytes) : reader(bytes) {}
+
+    bool parseRoot(StoredObject &root)
+    {
+        if (!reader.isMap())
+            return false;
+        return parseMap(root, 0) && reader.lastError() == QCborError::NoError;
+    }
+
+private:
+    static constexpr int MaxDepth = 16; // far deeper than any database; guards the stack
+
+    bool ok() { return reader.lastError() == QCborError::NoError; }
+
+    bool readKey(StoredObject::Key &key, bool &fits)
+    {
+        constexpr qsizetype capacity = sizeof key.bytes;
+        qsizetype total = 0;
+        fits = true;
+        for (;;) {
+            const qsizetype size = reader.currentStringChunkSize();
+            if (fits && size >= 0 && total + size <= capacity) {
+                const auto chunk = reader.readStringChunk(key.bytes + total, capacity - total);
+                if (chunk.status == QCborStreamReader::Error)
+                    return false;
+                if (chunk.status == QCborStreamReader::EndOfString)
+                    break;
+                total += chunk.data;
+            } else {
+                fits = false; // longer than any key we know: read past it
+                const auto chunk = reader.readString();
+                if (chunk.status == QCborStreamReader::Error)
+                    return false;
+                if (chunk.status == QCborStreamReader::EndOfString)
+                    break;
+            }
+        }
+        key.size = quint8(fits ? total : 0);
+        return true;
+    }
+
+    bool readText(QString &out)
+    {
+        auto chunk = reader.readString();
+        while (chunk.status == QCborStreamReader::Ok) {
+            out += chunk.data;
+            chunk = reader.readString();
+        }
+        return chunk.status != QCborStreamReader::Error;
+    }
+
+    bool skip()
+    {
+        return reader.next() && ok();
+    }
+
+    bool parseMap(StoredObject &out, int depth)
+    {
+        if (!reader.enterContainer())
+            return false;
+        while (ok() && reader.hasNext()) {
+            StoredObject::Key key;
+            bool keep = reader.isString();
+            if (keep) {
+                bool fits = true;
+                if (!readKey(key, fits))
+                    return false;
+                keep = fits;
+            } else if (!skip()) {
+                return false;
+            }
+            if (!parseMember(out, key, keep, depth))
+                return false;
+        }
+        return ok() && reader.leaveContainer();
+    }
+
+    bool parseMember(StoredObject &out, const StoredObject::Key &key, bool keep, int depth)
+    {
+        if (!keep || depth >= MaxDepth)
+            return skip();
+        if (reader.isString()) {
+            QString value;
+            if (!readText(value))
+                return false;
+            out.texts.append({key, std::move(value)});
+            return true;
+        }
+        if (reader.isMap()) {
+            StoredObject inner;
+            if (!parseMap(inner, depth + 1))
+                return false;
+            nestedOf(out).objects.append({key, std::move(inner)});
+            return true;
+        }
+        if (reader.isArray()) {
+            QList<StoredObject> elements;
+            if (!parseArray(elements, depth + 1))
+                return false;
+            nestedOf(out).arrays.append({key, std::move(elements)});
+            return true;
+        }
+        return skip();
+    }
+
+    bool parseArray(QList<StoredObject> &elements, int depth)
+    {
+        if (reader.isLengthKnown())
+            elements.reserve(qMin<quint64>(reader.length(), 1u << 20));
+        if (!reader.enterContainer())
+            return false;
+        while (ok() && reader.hasNext()) {
+            elements.emplaceBack();
+            if (reader.isMap() && depth < MaxDepth) {
+                if (!parseMap(elements.last(), depth + 1))
+                    return false;
+            } else if (!skip()) {
+                return false;
+            }
+        }
+        return ok() && reader.leaveContainer();
+    }
+
+    static StoredObject::Nested &nestedOf(StoredObject &object)
+    {
+        if (!object.nested)
+            object.nested = std::make_unique<StoredObject::Nested>();
+        return *object.nested;
+    }
+
+    QCborStreamReader reader;
+};
+
+StoredObject StoredObject::decode(const QByteArray &bytes, bool *damaged)
+{
+    StoredObject root;
+    const bool ok = StoredObjectParser(bytes).parseRoot(root);
+    if (!ok)
+        root = StoredObject();
+    if (damaged)
+        *damaged = !ok && !bytes.isEmpty();
+    return root;
+}
+
+StoredObject StoredObject::fromMap(const QCborMap &map)
+{
+    return decode(QCborValue(map).toCbor());
+}
+
+StoredObject StoredObject::fromJson(const QJsonObject &object)
+{
+    return fromMap(QCborMap::fromJsonObject(object));
+}

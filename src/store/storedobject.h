@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCborMap>
+#include <QJsonObject>
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+#include <QVarLengthArray>
+
+#include <memory>
+
+// One object of a database file, as records read it: its text members, its object members and
+// its arrays of objects. Decoded straight from the CBOR bytes without building a QCborValue
+// tree first, which is most of the cost of opening a large base.
+//
+// Members of other types (numbers, booleans, byte strings) are dropped while decoding: the
+// reading rules ignore them anyway. So are keys longer than any this application writes.
+class StoredObject
+{
+public:
+    StoredObject();
+    ~StoredObject();
+    StoredObject(const StoredObject &);
+    StoredObject(StoredObject &&) noexcept;
+    StoredObject &operator=(const StoredObject &);
+    StoredObject &operator=(StoredObject &&) noexcept;
+
+    // The root object of a file; `damaged` tells whether the bytes were not a CBOR map (an empty
+    // input is not damaged, just empty).
+    static StoredObject decode(const QByteArray &bytes, bool *damaged = nullptr);
+    static StoredObject fromMap(const QCborMap &map);
+    static StoredObject fromJson(const QJsonObject &object);
+
+    // nullptr when the key is absent or holds another type.
+    const QString *text(QLatin1StringView key) const;
+    const StoredObject *object(QLatin1StringView key) const;
+    // Elements that were not objects are empty objects, so every element counts.
+    const QList<StoredObject> *array(QLatin1StringView key) const;
+
+    bool isEmpty() const;
+
+private:
+    struct Key {
+        char bytes[23];
+        quint8 size = 0;
+        bool operator==(QLatin1StringView other) const
+        {
+            return size == other.size() && std::equal(bytes, bytes + size, other.data());
+        }
+    };
+    struct Text {
+        Key key;
+        QString value;
+    };
+    struct Nested; // objects and arrays, rare: kept out of line
+
+    friend class StoredObjectParser;
+
+    QVarLengthArray<Text, 12> texts;
+    std::unique_ptr<Nested> nested;
+};
