@@ -68,7 +68,7 @@ bool StoredObject::isEmpty() const
 class StoredObjectParser
 {
 public:
-    explicit StoredObjectParser(const QByteArray &bytes) : reader(bytes) {}
+    explicit StoredObjectParser(const QByteArray &bytes) : reader(bytes), size(bytes.size()) {}
 
     bool parseRoot(StoredObject &root)
     {
@@ -81,6 +81,16 @@ private:
     static constexpr int MaxDepth = 16; // far deeper than any database; guards the stack
 
     bool ok() { return reader.lastError() == QCborError::NoError; }
+
+    // A container claims its length up front; every member takes at least one byte, so a
+    // damaged length cannot make us reserve more than the input could hold.
+    qsizetype plausibleLength(qsizetype perItem)
+    {
+        if (!reader.isLengthKnown())
+            return 0;
+        const qsizetype left = (size - qsizetype(reader.currentOffset())) / perItem;
+        return qsizetype(qMin<quint64>(reader.length(), quint64(qMax<qsizetype>(left, 0))));
+    }
 
     bool readKey(StoredObject::Key &key, bool &fits)
     {
@@ -126,6 +136,7 @@ private:
 
     bool parseMap(StoredObject &out, int depth)
     {
+        out.texts.reserve(qMin<qsizetype>(plausibleLength(2), 32));
         if (!reader.enterContainer())
             return false;
         while (ok() && reader.hasNext()) {
@@ -175,8 +186,7 @@ private:
 
     bool parseArray(QList<StoredObject> &elements, int depth)
     {
-        if (reader.isLengthKnown())
-            elements.reserve(qMin<quint64>(reader.length(), 1u << 20));
+        elements.reserve(plausibleLength(1));
         if (!reader.enterContainer())
             return false;
         while (ok() && reader.hasNext()) {
@@ -199,6 +209,7 @@ private:
     }
 
     QCborStreamReader reader;
+    qsizetype size;
 };
 
 StoredObject StoredObject::decode(const QByteArray &bytes, bool *damaged)

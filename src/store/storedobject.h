@@ -6,7 +6,6 @@
 #include <QLatin1StringView>
 #include <QList>
 #include <QString>
-#include <QVarLengthArray>
 
 #include <memory>
 
@@ -57,6 +56,6 @@ private:
 
     friend class StoredObjectParser;
 
-    QVarLengthArray<Text, 12> texts;
+    QList<Text> texts;
     std::unique_ptr<Nested> nested;
 };
