@@ -29,6 +29,25 @@ QTime timeFromText(const QString &minutes)
     return ok ? timeFromMinutes(value) : QTime();
 }
 
+int countedMinutes(QTime time)
+{
+    return time.isValid() ? minutesOf(time) : 0;
+}
+
+QString shownMinutes(QTime time)
+{
+    return time.isValid() ? minutesText(time) : QString();
+}
+
+bool setMinutesFromText(QTime &time, const QString &minutes)
+{
+    bool ok = false;
+    const int value = minutes.toInt(&ok, 10);
+    if (ok)
+        time = timeFromMinutes(value);
+    return ok;
+}
+
 namespace {
 
 // Fixed-width digits at pos, or -1.
