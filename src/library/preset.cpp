@@ -1,0 +1,93 @@
+#include "library/preset.h"
+
+#include "store/fields.h"
+
+namespace {
+
+constexpr Fields::Word formachineWords[] = {
+    {Preset::V5V7, QLatin1StringView("V5 V7")},
+    {Preset::V8, QLatin1StringView("V8")},
+};
+
+constexpr Fields::Word obtainedWords[] = {
+    {Preset::Calc, QLatin1StringView("Calc")},
+    {Preset::DnaList, QLatin1StringView("DNA List")},
+    {Preset::FScan, QLatin1StringView("FScan")},
+};
+
+constexpr QLatin1StringView kCreated("cre");
+constexpr QLatin1StringView kModified("mod");
+constexpr QLatin1StringView kName("nam");
+constexpr QLatin1StringView kVersion("ver");
+constexpr QLatin1StringView kFormachine("for");
+constexpr QLatin1StringView kNotes("not");
+constexpr QLatin1StringView kWorktime("tim");
+constexpr QLatin1StringView kVariable("var");
+constexpr QLatin1StringView kObtained("obt");
+constexpr QLatin1StringView kAuthor("aut");
+
+} // namespace
+
+void Preset::resetToDefaults()
+{
+    created = QDateTime::currentDateTime();
+    modified = created;
+    name.clear();
+    version = 0;
+    formachine = V5V7;
+    notes.clear();
+    worktime = Fields::timeFromMinutes(5);
+    variable = QStringLiteral("5000.0");
+    obtained = Calc;
+}
+
+// Kept to the field helpers straight on the decoded map: large bases are read on the GUI thread.
+void Preset::read(const QCborMap &object)
+{
+    Fields::readDateTime(object, kCreated, created, Fields::LibraryDateFormat);
+    Fields::readDateTime(object, kModified, modified, Fields::LibraryDateFormat);
+    Fields::readText(object, kName, name);
+    Fields::readInt(object, kVersion, version);
+    Fields::readWord(object, kFormachine, formachine, formachineWords, V5V7);
+    Fields::readText(object, kNotes, notes);
+    Fields::readMinutes(object, kWorktime, worktime);
+    Fields::readText(object, kVariable, variable);
+    Fields::readWord(object, kObtained, obtained, obtainedWords, Calc);
+    Fields::readText(object, kAuthor, author);
+}
+
+QJsonObject Preset::write() const
+{
+    QJsonObject object;
+    object.insert(kCreated, Fields::dateTimeText(created, Fields::LibraryDateFormat));
+    object.insert(kModified, Fields::dateTimeText(modified, Fields::LibraryDateFormat));
+    object.insert(kName, name);
+    object.insert(kVersion, QString::number(version));
+    object.insert(kFormachine, formachineWord(formachine));
+    object.insert(kNotes, notes);
+    object.insert(kWorktime, Fields::minutesText(worktime));
+    object.insert(kVariable, variable);
+    object.insert(kObtained, obtainedWord(obtained));
+    object.insert(kAuthor, author);
+    return object;
+}
+
+QString Preset::formachineWord(int value)
+{
+    return Fields::wordOf(formachineWords, value);
+}
+
+int Preset::formachineValue(const QString &word)
+{
+    return Fields::valueOf(formachineWords, word, V5V7);
+}
+
+QString Preset::obtainedWord(int value)
+{
+    return Fields::wordOf(obtainedWords, value);
+}
+
+int Preset::obtainedValue(const QString &word)
+{
+    return Fields::valueOf(obtainedWords, word, Calc);
+}

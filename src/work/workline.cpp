@@ -1,0 +1,56 @@
+#include "work/workline.h"
+
+#include "library/programline.h"
+#include "library/resolveline.h"
+#include "store/fields.h"
+
+namespace {
+
+constexpr QLatin1StringView kName("nam");
+constexpr QLatin1StringView kVersion("ver");
+constexpr QLatin1StringView kNotes("not");
+constexpr QLatin1StringView kType("typ");
+constexpr QLatin1StringView kWorktime("tim");
+constexpr QLatin1StringView kOrg("org");
+constexpr QLatin1StringView kValue("val");
+constexpr QLatin1StringView kBase("bse");
+
+static_assert(BaseCode::NotFound == 10 && LineType::Preset == 1, "the defaults in workline.h");
+
+} // namespace
+
+int WorkLine::minutes() const
+{
+    return Fields::countedMinutes(worktime);
+}
+
+QString WorkLine::label() const
+{
+    return name + QLatin1StringView(".v.") + QString::number(version);
+}
+
+void WorkLine::read(const QCborMap &object)
+{
+    Fields::readText(object, kName, name);
+    Fields::readInt(object, kVersion, version);
+    Fields::readText(object, kNotes, notes);
+    Fields::readKnownWord(object, kType, type, LineType::words());
+    Fields::readMinutes(object, kWorktime, worktime);
+    Fields::readMinutes(object, kOrg, org);
+    Fields::readText(object, kValue, value);
+    Fields::readInt(object, kBase, base);
+}
+
+QJsonObject WorkLine::write() const
+{
+    return {
+        {kName, name},
+        {kVersion, QString::number(version)},
+        {kNotes, notes},
+        {kType, Fields::wordOf(LineType::words(), type)},
+        {kWorktime, Fields::minutesText(worktime)},
+        {kOrg, Fields::minutesText(org)},
+        {kValue, value},
+        {kBase, QString::number(base)},
+    };
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QCborMap>
+#include <QJsonObject>
+#include <QString>
+#include <QTime>
+
+// One step of a work list: a preset's frequency held for a time.
+struct WorkLine {
+    // Read defaults: empty texts, both times unset, version 0, type "Preset", and base "Not found"
+    // (a line whose origin is unknown blocks a run until the program is sent again).
+    QString name;
+    int version = 0;
+    QString notes;
+    int type = 1;
+    QTime worktime;
+    QTime org; // carried through files unchanged
+    QString value;
+    int base = 10;
+
+    // What the line adds to every total and to the transmit time: unset counts 0 minutes.
+    int minutes() const;
+    // name + ".v." + version, as the Work page and the sequencer label a line.
+    QString label() const;
+
+    void read(const QCborMap &object);
+    QJsonObject write() const;
+};
