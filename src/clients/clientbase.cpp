@@ -24,15 +24,16 @@ bool ClientBase::isSafeFileId(const QString &fileId)
             return false;
     }
     // "CON.dat" and the like open a device on Windows, not a file in the folder.
-    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                        QStringLiteral("NUL")};
-    const QString upper = fileId.toUpper();
-    if (devices.contains(upper))
-        return false;
-    if (upper.size() == 4 && (upper.startsWith(QLatin1StringView("COM")) || upper.startsWith(QLatin1StringView("LPT")))
-        && upper.at(3).isDigit())
-        return false;
-    return true;
+    static constexpr QLatin1StringView devices[] = {QLatin1StringView("CON"), QLatin1StringView("PRN"),
+                                                    QLatin1StringView("AUX"), QLatin1StringView("NUL")};
+    for (QLatin1StringView device : devices) {
+        if (fileId.compare(device, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    const bool numberedDevice = fileId.size() == 4 && fileId.at(3).isDigit()
+        && (fileId.startsWith(QLatin1StringView("COM"), Qt::CaseInsensitive)
+            || fileId.startsWith(QLatin1StringView("LPT"), Qt::CaseInsensitive));
+    return !numberedDevice;
 }
 
 QString ClientBase::clientFilePath(const QString &fileId) const

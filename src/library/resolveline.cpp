@@ -2,20 +2,6 @@
 
 #include "store/fields.h"
 
-QString BaseCode::word(int code)
-{
-    switch (code) {
-    case Client:
-        return QStringLiteral("Client");
-    case General:
-        return QStringLiteral("General");
-    case Genuine:
-        return QStringLiteral("Legitimate");
-    default:
-        return {};
-    }
-}
-
 namespace {
 
 ResolvedLine placeholder(int code, const QString &notes)

@@ -1,22 +1,12 @@
 #pragma once
 
+#include "library/basecode.h"
 #include "library/preset.h"
 #include "library/presetbase.h"
 #include "library/programline.h"
 
 #include <QList>
 #include <QString>
-
-// Where a line's preset was found.
-namespace BaseCode {
-inline constexpr int Client = 0;
-inline constexpr int General = 1;
-inline constexpr int Genuine = 2; // shown as "Legitimate"
-inline constexpr int NotFound = 10;
-inline constexpr int Duplicate = 11;
-// "Client", "General", "Legitimate"; an empty text for the other codes.
-QString word(int code);
-} // namespace BaseCode
 
 // The three preset bases a line is looked up in; the client's base is the current client's.
 struct PresetBases {

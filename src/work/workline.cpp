@@ -1,7 +1,5 @@
 #include "work/workline.h"
 
-#include "library/programline.h"
-#include "library/resolveline.h"
 #include "store/fields.h"
 
 namespace {
@@ -14,8 +12,6 @@ constexpr QLatin1StringView kWorktime("tim");
 constexpr QLatin1StringView kOrg("org");
 constexpr QLatin1StringView kValue("val");
 constexpr QLatin1StringView kBase("bse");
-
-static_assert(BaseCode::NotFound == 10 && LineType::Preset == 1, "the defaults in workline.h");
 
 } // namespace
 

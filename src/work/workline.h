@@ -1,5 +1,8 @@
 #pragma once
 
+#include "library/basecode.h"
+#include "library/programline.h"
+
 #include <QCborMap>
 #include <QJsonObject>
 #include <QString>
@@ -12,11 +15,11 @@ struct WorkLine {
     QString name;
     int version = 0;
     QString notes;
-    int type = 1;
+    int type = LineType::Preset;
     QTime worktime;
     QTime org; // carried through files unchanged
     QString value;
-    int base = 10;
+    int base = BaseCode::NotFound;
 
     // What the line adds to every total and to the transmit time: unset counts 0 minutes.
     int minutes() const;

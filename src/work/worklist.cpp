@@ -1,7 +1,5 @@
 #include "work/worklist.h"
 
-#include "library/programline.h"
-#include "library/resolveline.h"
 
 namespace {
 
