@@ -32,9 +32,9 @@ QStringList keysOf(const QCborMap &map)
 }
 
 // "Name:version:minutes:frequency"; minutes "-" leaves the work time unset.
-Preset presetOf(const QString &spec)
+Preset presetOf(const QString &entry)
 {
-    const QStringList parts = spec.split(':');
+    const QStringList parts = entry.split(':');
     Preset preset;
     preset.name = parts.value(0);
     preset.version = parts.value(1).toInt();
@@ -45,16 +45,16 @@ Preset presetOf(const QString &spec)
     return preset;
 }
 
-void fill(PresetBase &base, const QStringList &specs)
+void fill(PresetBase &base, const QStringList &entries)
 {
-    for (const QString &spec : specs)
-        base.append(presetOf(spec));
+    for (const QString &entry : entries)
+        base.append(presetOf(entry));
 }
 
 // "Name:version:minutes" (minutes "-" unset), optional ":Notes" or ":Program" type.
-ProgramLine lineOf(const QString &spec)
+ProgramLine lineOf(const QString &entry)
 {
-    const QStringList parts = spec.split(':');
+    const QStringList parts = entry.split(':');
     ProgramLine line;
     line.name = parts.value(0);
     line.version = parts.value(1).toInt();
@@ -65,11 +65,11 @@ ProgramLine lineOf(const QString &spec)
     return line;
 }
 
-QList<ProgramLine> linesOf(const QStringList &specs)
+QList<ProgramLine> linesOf(const QStringList &entries)
 {
     QList<ProgramLine> lines;
-    for (const QString &spec : specs)
-        lines << lineOf(spec);
+    for (const QString &entry : entries)
+        lines << lineOf(entry);
     return lines;
 }
 
@@ -317,10 +317,10 @@ void TestLibrary::programFindIndex()
     QFETCH(QStringList, programs);
     QFETCH(int, index);
     ProgramBase base;
-    for (const QString &spec : programs) {
+    for (const QString &entry : programs) {
         Program program;
-        program.name = spec.section(':', 0, 0);
-        program.version = spec.section(':', 1, 1).toInt();
+        program.name = entry.section(':', 0, 0);
+        program.version = entry.section(':', 1, 1).toInt();
         base.append(program);
     }
     base.setFilter("lymph");
