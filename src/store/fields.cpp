@@ -28,6 +28,25 @@ QTime timeFromText(const QString &minutes)
     return ok ? timeFromMinutes(value) : QTime();
 }
 
+int countedMinutes(QTime time)
+{
+    return time.isValid() ? minutesOf(time) : 0;
+}
+
+QString shownMinutes(QTime time)
+{
+    return time.isValid() ? minutesText(time) : QString();
+}
+
+bool setMinutesFromText(QTime &time, const QString &minutes)
+{
+    bool ok = false;
+    const int value = minutes.toInt(&ok, 10);
+    if (ok)
+        time = timeFromMinutes(value);
+    return ok;
+}
+
 namespace {
 
 // Fixed-width digits at pos, or -1.
@@ -95,7 +114,7 @@ LocalDateTime parseLocalDateTime(const QString &text, QLatin1StringView format)
     return parsed.isValid() ? LocalDateTime::fromDateTime(parsed) : LocalDateTime();
 }
 
-QString localDateTimeText(const LocalDateTime &value, QLatin1StringView format)
+QString dateTimeText(const LocalDateTime &value, QLatin1StringView format)
 {
     if (!value.isValid())
         return {};
@@ -132,7 +151,7 @@ QDateTime parseDateTime(const QString &text, QLatin1StringView format)
 
 QString dateTimeText(const QDateTime &value, QLatin1StringView format)
 {
-    return value.isValid() ? localDateTimeText(LocalDateTime::fromDateTime(value), format) : QString();
+    return value.isValid() ? dateTimeText(LocalDateTime::fromDateTime(value), format) : QString();
 }
 
 int valueOf(std::span<const Word> words, const QString &text, int otherwise)

@@ -44,10 +44,17 @@ int minutesOf(QTime time);
 QString minutesText(QTime time);
 // Decimal minutes text to a time; text that is not a 32-bit integer or lies outside 0..1439 is unset.
 QTime timeFromText(const QString &minutes);
+// What a time adds to a total: an unset time counts as 0 minutes, never as -61.
+int countedMinutes(QTime time);
+// How a time is shown in tables and editors: an unset time is an empty text.
+QString shownMinutes(QTime time);
+// Sets `time` from decimal minutes text typed by the user; text that is not a whole number leaves
+// it unchanged, values outside 0..1439 make it unset.
+bool setMinutesFromText(QTime &time, const QString &minutes);
 
 // Text in one of the formats above to a date and time; anything else is unset.
 LocalDateTime parseLocalDateTime(const QString &text, QLatin1StringView format);
-QString localDateTimeText(const LocalDateTime &value, QLatin1StringView format);
+QString dateTimeText(const LocalDateTime &value, QLatin1StringView format);
 QDateTime parseDateTime(const QString &text, QLatin1StringView format);
 QString dateTimeText(const QDateTime &value, QLatin1StringView format);
 

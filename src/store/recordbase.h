@@ -47,6 +47,9 @@ public:
     }
     QString filter() const { return m_filter; }
     bool filterActive() const { return m_filterActive; }
+    // Lookups see every record: the filter stops applying while its text stays for the search
+    // field, until the text is set again.
+    void switchFilterOff() { m_filterActive = false; }
 
     int current() const { return m_current; }
     void setCurrent(int index) { m_current = index; }
@@ -121,6 +124,15 @@ public:
         m_records.insert(qBound(0, index, count()), record);
     }
     void append(const Record &record) { m_records.append(record); }
+    // Before the current record (at the end when the cursor is past it); the cursor then stands
+    // on the new record. Returns its index.
+    int insertAtCurrent(const Record &record)
+    {
+        const int at = qBound(0, m_current, count());
+        m_records.insert(at, record);
+        m_current = at;
+        return at;
+    }
     void swapRecords(int a, int b) { m_records.swapItemsAt(a, b); }
     void clear()
     {
@@ -188,6 +200,24 @@ protected:
     // Bases with a header add their keys to the same object.
     virtual void writeHeader(ObjectWriter &) const {}
     virtual void readHeader(const StoredObject &) {}
+
+    // The lookup of every base: the filter is switched off, every record is scanned, the cursor
+    // is left on the last match (0 when none) and the number of matches is returned.
+    template <typename Predicate>
+    int findWhere(Predicate matchesRecord)
+    {
+        switchFilterOff();
+        int found = 0;
+        int last = 0;
+        for (int i = 0; i < count(); ++i) {
+            if (matchesRecord(m_records.at(i))) {
+                ++found;
+                last = i;
+            }
+        }
+        m_current = last;
+        return found;
+    }
 
     // For the one-line getters and setters of concrete bases.
     template <typename T>

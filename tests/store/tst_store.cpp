@@ -45,6 +45,10 @@ public:
     QString name() const { return get(&Item::name); }
     void setName(const QString &n) { set(&Item::name, n); }
     int version() const { return get(&Item::version); }
+    int findName(const QString &n)
+    {
+        return findWhere([&](const Item &item) { return item.name == n; });
+    }
 };
 
 // A base with header keys of its own, to see the key order of a root object.
@@ -119,6 +123,11 @@ private slots:
     void matchFilter();
     void minutes_data();
     void minutes();
+    void minutesOfUsers_data();
+    void minutesOfUsers();
+    void findWhereSeesHiddenRecords();
+    void insertAtCurrent_data();
+    void insertAtCurrent();
     void dates_data();
     void dates();
     void damagedFileIsKept_data();
@@ -353,6 +362,76 @@ void TestStore::minutes()
     QCOMPARE(Fields::readMinutes(StoredObject::fromMap({{QStringLiteral("tim"), text}}), QLatin1StringView("tim"), field), taken);
     QCOMPARE(field, time);
     QCOMPARE(Fields::minutesText(field), written);
+}
+
+void TestStore::minutesOfUsers_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("counted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QTime>("afterTyping");
+    QTest::newRow("unset counts 0 and shows empty") << QTime() << 0 << "" << "abc" << QTime();
+    QTest::newRow("90 minutes") << QTime(1, 30) << 90 << "90" << "15" << QTime(0, 15);
+    QTest::newRow("typing -1 unsets") << QTime(0, 5) << 5 << "5" << "-1" << QTime();
+    QTest::newRow("typing 1440 unsets") << QTime(0, 5) << 5 << "5" << "1440" << QTime();
+    QTest::newRow("typing a non-number keeps the time") << QTime(0, 5) << 5 << "5" << "5 min" << QTime(0, 5);
+    QTest::newRow("typing nothing keeps the time") << QTime(23, 59) << 1439 << "1439" << "" << QTime(23, 59);
+}
+
+void TestStore::minutesOfUsers()
+{
+    QFETCH(QTime, time);
+    QFETCH(int, counted);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QTime, afterTyping);
+    QCOMPARE(Fields::countedMinutes(time), counted);
+    QCOMPARE(Fields::shownMinutes(time), shown);
+    QTime edited = time;
+    Fields::setMinutesFromText(edited, typed);
+    QCOMPARE(edited, afterTyping);
+}
+
+void TestStore::findWhereSeesHiddenRecords()
+{
+    ItemBase base = baseOf({"a", "b", "a", "c"});
+    base.setFilter("c");
+    base.setCurrent(3);
+    QCOMPARE(base.findName("a"), 2);
+    QCOMPARE(base.current(), 2);
+    QVERIFY(!base.filterActive());
+    QCOMPARE(base.filter(), QString("c"));
+
+    QCOMPARE(base.findName("zzz"), 0);
+    QCOMPARE(base.current(), 0);
+    base.setFilter("c"); // setting the text again switches it back on
+    QVERIFY(base.filterActive());
+}
+
+void TestStore::insertAtCurrent_data()
+{
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("at");
+    QTest::newRow("before the current record") << 1 << 1;
+    QTest::newRow("at the top") << 0 << 0;
+    QTest::newRow("cursor past the end appends") << 3 << 3;
+    QTest::newRow("cursor far past the end appends") << 9 << 3;
+    QTest::newRow("cursor before the start inserts at the top") << -2 << 0;
+}
+
+void TestStore::insertAtCurrent()
+{
+    QFETCH(int, cursor);
+    QFETCH(int, at);
+    ItemBase base = baseOf({"a", "b", "c"});
+    base.setCurrent(cursor);
+    Item item;
+    item.name = "new";
+    QCOMPARE(base.insertAtCurrent(item), at);
+    QCOMPARE(base.count(), 4);
+    QCOMPARE(base.current(), at);
+    QCOMPARE(base.name(), QString("new"));
 }
 
 void TestStore::dates_data()

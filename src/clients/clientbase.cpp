@@ -1,0 +1,100 @@
+#include "clients/clientbase.h"
+
+#include "store/logging.h"
+#include "work/worklist.h"
+
+#include <QFile>
+
+ClientBase::ClientBase() : RecordBase<ClientRecord>(QStringLiteral("clients")) {}
+
+void ClientBase::setDataDir(const QString &dir)
+{
+    m_dataDir = dir;
+    if (!m_dataDir.isEmpty() && !m_dataDir.endsWith(QLatin1Char('/')))
+        m_dataDir += QLatin1Char('/');
+    setPath(m_dataDir + QStringLiteral("clients.dat"));
+}
+
+bool ClientBase::isSafeFileId(const QString &fileId)
+{
+    for (const QChar c : fileId) {
+        const char16_t u = c.unicode();
+        const bool asciiLetterOrDigit = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+        if (!asciiLetterOrDigit)
+            return false;
+    }
+    // "CON.dat" and the like open a device on Windows, not a file in the folder.
+    static constexpr QLatin1StringView devices[] = {QLatin1StringView("CON"), QLatin1StringView("PRN"),
+                                                    QLatin1StringView("AUX"), QLatin1StringView("NUL")};
+    for (QLatin1StringView device : devices) {
+        if (fileId.compare(device, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    const bool numberedDevice = fileId.size() == 4 && fileId.at(3).isDigit()
+        && (fileId.startsWith(QLatin1StringView("COM"), Qt::CaseInsensitive)
+            || fileId.startsWith(QLatin1StringView("LPT"), Qt::CaseInsensitive));
+    return !numberedDevice;
+}
+
+QString ClientBase::clientFilePath(const QString &fileId) const
+{
+    if (m_dataDir.isEmpty()) {
+        qCWarning(lcClients) << "No data folder set; the client file" << fileId << "is not used";
+        return {};
+    }
+    if (!isSafeFileId(fileId)) {
+        qCWarning(lcClients) << "Client file identifier" << fileId
+                             << "is not made of letters and digits; the client has no file";
+        return {};
+    }
+    return m_dataDir + fileId + QStringLiteral(".dat");
+}
+
+int ClientBase::find(const QString &name)
+{
+    return findWhere([&](const ClientRecord &client) { return client.name == name; });
+}
+
+void ClientBase::insertNew()
+{
+    ClientRecord client;
+    client.resetToDefaults();
+    insertAtCurrent(client);
+}
+
+bool ClientBase::loadHistory()
+{
+    if (count() == 0)
+        return false;
+    const QString path = historyPath();
+    m_history.setPath(path);
+    if (path.isEmpty())
+        m_history.clearAll();
+    else
+        m_history.readBase();
+    return true;
+}
+
+bool ClientBase::saveHistory()
+{
+    if (count() == 0)
+        return false;
+    const QString path = historyPath();
+    m_history.setPath(path);
+    return !path.isEmpty() && m_history.saveBase();
+}
+
+bool ClientBase::removeClientFile()
+{
+    // Off the records the identifier would be empty and name the file other clients share.
+    if (!isOnRecord())
+        return false;
+    const QString path = historyPath();
+    return !path.isEmpty() && QFile::exists(path) && QFile::remove(path);
+}
+
+void ClientBase::recordStartInHistory(const WorkList &list, const Fields::LocalDateTime &startTime)
+{
+    m_history.recordStart(list, startTime);
+    saveHistory();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "clients/clienthistory.h"
+#include "clients/clientrecord.h"
+#include "store/recordbase.h"
+
+#include <QDateTime>
+
+class WorkList;
+
+// The clients ("clients.dat") and the current client's file in memory. Each client owns the file
+// data directory + identifier + ".dat" with its history, presets and programs.
+class ClientBase : public RecordBase<ClientRecord>
+{
+public:
+    ClientBase();
+
+    // The data folder of "clients.dat" and of the client files.
+    void setDataDir(const QString &dir);
+    QString dataDir() const { return m_dataDir; }
+
+    ClientHistory &history() { return m_history; }
+    const ClientHistory &history() const { return m_history; }
+
+    // The current client; off the records the getters give an empty text and setters do nothing.
+    QString name() const { return get(&ClientRecord::name); }
+    void setName(const QString &name) { set(&ClientRecord::name, name); }
+    QString notes1() const { return get(&ClientRecord::notes1); }
+    void setNotes1(const QString &notes) { set(&ClientRecord::notes1, notes); }
+    QString notes2() const { return get(&ClientRecord::notes2); }
+    void setNotes2(const QString &notes) { set(&ClientRecord::notes2, notes); }
+    QString file() const { return get(&ClientRecord::file); }
+    void setFile(const QString &file) { set(&ClientRecord::file, file); }
+
+    static QString newFileId() { return ClientRecord::newFileId(); }
+    // Whether an identifier may name a file: only ASCII letters and digits, and no name the system
+    // reserves for a device. An empty identifier names the shared file ".dat".
+    static bool isSafeFileId(const QString &fileId);
+    // The one place a client file identifier becomes a path: data folder + identifier + ".dat", or
+    // an empty text (with a warning) when the identifier could leave the folder or no folder is
+    // set; such a client has no file, and nothing is read, written or deleted for it.
+    QString clientFilePath(const QString &fileId) const;
+    // The current client's file (the shared ".dat" off the records).
+    QString historyPath() const { return clientFilePath(file()); }
+
+    // Exact, case-sensitive name; returns the number of matches, leaves the cursor on the last one
+    // (0 when none) and switches the filter off.
+    int find(const QString &name);
+    // A new client with a new file identifier before the current one; the cursor stays on it.
+    void insertNew();
+
+    // Loads the current client's file into the history; false (and nothing changed) when there are
+    // no clients. A client without a usable file gets an empty history, presets and programs.
+    bool loadHistory();
+    // Saves the history to the current client's file; nothing when there are no clients or the
+    // client has no usable file. Returns whether the file was written.
+    bool saveHistory();
+    // Deletes the current client's file; returns whether a file was removed.
+    bool removeClientFile();
+
+    // Records the start of a run of the work list at the top of the current client's history and
+    // saves the client file.
+    void recordStartInHistory(const WorkList &list, const Fields::LocalDateTime &startTime = Fields::LocalDateTime::now());
+
+private:
+    QString m_dataDir;
+    ClientHistory m_history;
+};

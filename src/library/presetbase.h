@@ -1,0 +1,64 @@
+#pragma once
+
+#include "library/preset.h"
+#include "store/fields.h"
+#include "store/recordbase.h"
+
+// One of the three preset bases (General "presets.dat", Genuine "genpresets.dat", and the
+// current client's presets inside the client file). Getters and setters work on the current
+// record; off the records they give an empty text or 0 and change nothing.
+class PresetBase : public RecordBase<Preset>
+{
+public:
+    PresetBase();
+
+    QString createdText() const { return Fields::dateTimeText(get(&Preset::created), Fields::LibraryDateFormat); }
+    void setCreatedText(const QString &text) { set(&Preset::created, Fields::parseLocalDateTime(text, Fields::LibraryDateFormat)); }
+    void stampCreated() { set(&Preset::created, Fields::LocalDateTime::now()); }
+    QString modifiedText() const { return Fields::dateTimeText(get(&Preset::modified), Fields::LibraryDateFormat); }
+    void setModifiedText(const QString &text) { set(&Preset::modified, Fields::parseLocalDateTime(text, Fields::LibraryDateFormat)); }
+    void stampModified() { set(&Preset::modified, Fields::LocalDateTime::now()); }
+
+    QString name() const { return get(&Preset::name); }
+    void setName(const QString &name) { set(&Preset::name, name); }
+    int version() const { return get(&Preset::version); }
+    void setVersion(int version) { set(&Preset::version, version); }
+
+    int formachine() const { return get(&Preset::formachine); }
+    void setFormachine(int value) { set(&Preset::formachine, value); }
+    QString formachineWord() const { return isOnRecord() ? Preset::formachineWord(formachine()) : QString(); }
+    void setFormachineWord(const QString &word) { set(&Preset::formachine, Preset::formachineValue(word)); }
+
+    QString notes() const { return get(&Preset::notes); }
+    void setNotes(const QString &notes) { set(&Preset::notes, notes); }
+
+    // An unset work time is shown as an empty text and counts as 0 minutes.
+    QTime worktime() const { return get(&Preset::worktime); }
+    void setWorktime(QTime time) { set(&Preset::worktime, time); }
+    int worktimeMinutes() const { return Fields::countedMinutes(worktime()); }
+    void setWorktimeMinutes(int minutes) { set(&Preset::worktime, Fields::timeFromMinutes(minutes)); }
+    QString worktimeText() const { return Fields::shownMinutes(worktime()); }
+    // Text that is not a whole number leaves the time as it was.
+    void setWorktimeText(const QString &minutes)
+    {
+        if (Preset *preset = currentRecord())
+            Fields::setMinutesFromText(preset->worktime, minutes);
+    }
+
+    QString variable() const { return get(&Preset::variable); }
+    void setVariable(const QString &variable) { set(&Preset::variable, variable); }
+
+    int obtained() const { return get(&Preset::obtained); }
+    void setObtained(int value) { set(&Preset::obtained, value); }
+    QString obtainedWord() const { return isOnRecord() ? Preset::obtainedWord(obtained()) : QString(); }
+    void setObtainedWord(const QString &word) { set(&Preset::obtained, Preset::obtainedValue(word)); }
+
+    QString author() const { return get(&Preset::author); }
+    void setAuthor(const QString &author) { set(&Preset::author, author); }
+
+    // Exact, case-sensitive name and version; returns the number of matches, leaves the cursor on
+    // the last one (0 when none) and switches the filter off.
+    int find(const QString &name, int version);
+    // A new preset with the defaults of a new record before the current one; the cursor stays on it.
+    void insertNew(const QString &author);
+};
