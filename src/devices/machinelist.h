@@ -1,0 +1,40 @@
+#pragma once
+
+#include "devices/machinerecord.h"
+#include "store/recordbase.h"
+
+// The known devices, stored in "machines.dat". The first five machines of the list are bound to
+// the five device slots; each of them holds a distinct slot 0 to 4 and keeps it while it stays
+// among the first five. A machine further down holds none.
+class MachineList : public RecordBase<MachineRecord>
+{
+public:
+    static constexpr int SlotCount = 5;
+
+    MachineList() : RecordBase<MachineRecord>(QStringLiteral("machines"), QStringLiteral("machines")) {}
+
+    // Reads the file and numbers the slots by position.
+    bool load();
+
+    // The lowest slot 0 to 4 that no machine holds, or -1.
+    int lowestFreeSlot() const;
+    // Makes room when the list is full (the last machine goes), then inserts a default record at
+    // the top with the lowest free slot. Returns the slot the removed machine held, or -1.
+    int addMachine();
+    // Gives every machine among the first five a slot and takes the slot away from those further
+    // down. Returns the slots that lost their machine.
+    QList<int> settleSlots();
+
+    // Each returns the slots whose machines went.
+    QList<int> removeAll();
+    QList<int> removeUnresponsive(const QDateTime &now);
+    QList<int> removeSelected(int row);
+    bool moveUp(int row);
+    bool moveDown(int row);
+
+    // The row of the selected machine clamped to the slots, or -1 without machines.
+    int selectedIndex(int row) const;
+
+private:
+    QList<int> removeWhere(const std::function<bool(const MachineRecord &)> &goes);
+};
