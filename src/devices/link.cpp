@@ -172,12 +172,21 @@ void Link::forgetPing()
     m_pingDone = false;
 }
 
+bool Link::pingStillWanted() const
+{
+    // An answer for the address the link had before must not pass for the new one.
+    if (m_pingTarget == m_address)
+        return true;
+    qCDebug(lcDevices).noquote() << "ping answer for" << m_pingTarget << "dropped";
+    return false;
+}
+
 void Link::readStandardOutput()
 {
     const QString text = QString::fromUtf8(m_ping->readAllStandardOutput());
 #ifdef Q_OS_WIN
     const PingRules::Verdict verdict = PingRules::windowsPiece(text);
-    if (verdict == PingRules::Verdict::None)
+    if (verdict == PingRules::Verdict::None || !pingStillWanted())
         return;
     recordPingResult(verdict == PingRules::Verdict::Reachable);
     qCDebug(lcDevices).noquote() << "ping" << m_pingTarget << (m_pingOk ? "OK" : "unreachable");
@@ -199,6 +208,8 @@ void Link::pingFinished(int exitCode, QProcess::ExitStatus status)
     Q_UNUSED(status);
 #else
     m_pingOutput += QString::fromUtf8(m_ping->readAllStandardOutput());
+    if (!pingStillWanted())
+        return;
     const PingRules::Verdict verdict
         = PingRules::iputilsResult(m_pingOutput, exitCode, status == QProcess::NormalExit);
     recordPingResult(verdict == PingRules::Verdict::Reachable);

@@ -61,6 +61,7 @@ public:
     quint32 getU32() { return m_incoming.getU32(); }
 
     void startPing();
+    bool pingRunning() const { return m_ping->state() != QProcess::NotRunning; }
     void setPingRunner(PingRunner runner) { m_pingRunner = std::move(runner); }
     void recordPingResult(bool reachable);
 
@@ -104,6 +105,7 @@ protected:
     bool m_disconnectRequest = false;
 
 private:
+    bool pingStillWanted() const;
     void pingFinished(int exitCode, QProcess::ExitStatus status);
     void pingFailedToStart(QProcess::ProcessError error);
 

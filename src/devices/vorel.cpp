@@ -433,6 +433,8 @@ void Vorel::setTCPIP(const QString &address, quint16 port)
     if (address == this->address())
         return;
     setEndpoint(address, port);
+    // The last ping said nothing about this address.
+    forgetPing();
     // A session that keeps talking to the old address would steer the wrong device.
     if (m_sessionActive || m_online || isConnected())
         setState(M_MACHINE_DELAYLED_DISCONNECT);

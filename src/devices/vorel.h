@@ -71,8 +71,8 @@ public:
     int countdown() const { return m_countdown; }
     int watchdog() const { return m_watchdog; }
 
-    // The same address text changes nothing, not even the port. A new address closes a
-    // connection in progress or established first.
+    // The same address text changes nothing, not even the port. A new address forgets the last
+    // ping and closes a connection in progress or established first.
     void setTCPIP(const QString &address, quint16 port);
     void setAutoConnect(bool on);
     bool autoConnect() const { return m_autoConnect; }

@@ -29,6 +29,7 @@ private slots:
     void realPingOfLoopback();
     void addressCheck_data();
     void addressCheck();
+    void answerForAnOldAddressIsDropped();
     void refusedAddressIsAFailedPing();
     void replacedPingRunner();
     void windowsOutput_data();
@@ -68,7 +69,7 @@ bool TestLink::listen(const QString &address)
 
 QTcpSocket *TestLink::acceptPeer()
 {
-    if (!m_server->hasPendingConnections() && !m_server->waitForNewConnection(5000))
+    if (!QTest::qWaitFor([this] { return m_server->hasPendingConnections(); }, 5000))
         return nullptr;
     return m_server->nextPendingConnection();
 }
@@ -202,6 +203,18 @@ void TestLink::addressCheck()
     QFETCH(QString, text);
     QFETCH(bool, accepted);
     QCOMPARE(PingRules::isDottedIPv4(text), accepted);
+}
+
+void TestLink::answerForAnOldAddressIsDropped()
+{
+    Link link;
+    link.setAddress(QStringLiteral("127.0.0.1"));
+    link.startPing();
+    QVERIFY(link.pingRunning());
+    link.setAddress(QStringLiteral("127.0.0.14"));
+    QTRY_VERIFY_WITH_TIMEOUT(!link.pingRunning(), 10000);
+    QVERIFY(!link.pingDone());
+    QVERIFY(!link.pingOk());
 }
 
 void TestLink::refusedAddressIsAFailedPing()

@@ -356,10 +356,14 @@ void TestVorel::connectRequestWaitsForAPing()
 void TestVorel::sameAddressKeepsThePort()
 {
     Vorel session;
+    session.setPingRunner([&](const QString &) { session.recordPingResult(true); });
     session.setTCPIP(QStringLiteral("127.0.0.31"), 8888);
+    session.startPing();
     session.setTCPIP(QStringLiteral("127.0.0.31"), 9999);
     QCOMPARE(session.port(), quint16(8888));
+    QVERIFY(session.pingOk());
     session.setTCPIP(QStringLiteral("127.0.0.32"), 9999);
+    QVERIFY(!session.pingOk()); // that ping was of the other address
     QCOMPARE(session.address(), QStringLiteral("127.0.0.32"));
     QCOMPARE(session.port(), quint16(9999));
     QCOMPARE(session.state(), int(Vorel::M_IDLE)); // nothing to close
