@@ -64,7 +64,8 @@ int main(int argc, char *argv[])
         QStringLiteral("Loopback address to serve on (default 127.0.0.2)."), QStringLiteral("ip"),
         QStringLiteral("127.0.0.2"));
     const QCommandLineOption portOption(QStringLiteral("port"),
-        QStringLiteral("TCP port (default 8888)."), QStringLiteral("port"), QStringLiteral("8888"));
+        QStringLiteral("TCP port (default 8888, the port the application connects to)."),
+        QStringLiteral("port"), QStringLiteral("8888"));
     const QCommandLineOption serialOption(QStringLiteral("serial"),
         QStringLiteral("Serial number (default 20001)."), QStringLiteral("number"),
         QStringLiteral("20001"));
