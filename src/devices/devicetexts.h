@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class Vorel;
+
+// What the operator reads about a device: its status words, the one-word state of its session
+// and the transmit time it has left.
+
+// "Error:" and the named error bits when the error word is set, else "Status:" and the named
+// status bits; "num: " and the unnamed bits in binary when the chosen word has any.
+QString statusText(quint32 statusWord, quint32 errorWord);
+
+// From the session's page snapshot: "Disconnected" unless it is online and not connecting.
+QString stateText(const Vorel &session);
+QString stateText(int snapshotState, quint32 snapshotStatusWord, bool online, bool sessionActive);
+
+// Whole minutes, ":", two-digit seconds.
+QString remainingText(int seconds);

@@ -1,0 +1,464 @@
+#include "devices/devicetexts.h"
+#include "sessionrig.h"
+
+#include <QTest>
+
+// Session flows against simulated devices on 127.0.0.2 .. 127.0.0.9 and 127.0.0.20 and up, each
+// ticked by hand. Every address and ping stays on loopback.
+namespace {
+
+bool contains(const QStringList &lines, const QString &prefix)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const QString &line) { return line.startsWith(prefix); });
+}
+
+// Starts a transmission and brings the device on air.
+bool goOnAir(SessionRig &rig, int presetTime = 120)
+{
+    rig.session.setPresetTime(presetTime);
+    rig.session.requestStart();
+    if (!rig.tickUntilState(Vorel::M_MACHINE_WARMING, 40))
+        return false;
+    rig.device->finishWarmUp();
+    return rig.tickUntil([&] { return rig.session.isOnAir(); }, 40);
+}
+
+} // namespace
+
+class TestVorel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void connectSequence_data();
+    void connectSequence();
+    void transmission_data();
+    void transmission();
+    void stopRequest();
+    void deviceStopsByItself();
+    void watchdogReconnects();
+    void droppedConnection();
+    void userDisconnectWhileSocketDown();
+    void userDisconnectWhileOnline();
+    void connectRequestWaitsForAPing();
+    void sameAddressKeepsThePort();
+    void newAddressLeavesTheOldDevice();
+    void stopWithoutConnectionIsDropped();
+    void eachSessionFollowsItsOwnDevice();
+    void garbageReplies();
+    void splitReplies();
+};
+
+void TestVorel::connectSequence_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<quint32>("firmware");
+    QTest::addColumn<bool>("livetime");
+    QTest::newRow("firmware 356: no livetime") << "127.0.0.2" << 356u << false;
+    QTest::newRow("firmware 357 asks livetime") << "127.0.0.3" << 357u << true;
+}
+
+void TestVorel::connectSequence()
+{
+    QFETCH(QString, address);
+    QFETCH(quint32, firmware);
+    QFETCH(bool, livetime);
+
+    SessionRig rig(address, firmware);
+    QVERIFY2(rig.started, qPrintable(rig.device->errorString()));
+    rig.session.setAutoConnect(true);
+    QVERIFY(rig.tickUntilState(Vorel::M_PING_STARTED, 250));
+    QVERIFY(QTest::qWaitFor([&] { return rig.session.pingDone(); }, 10000));
+    QVERIFY(rig.session.pingOk());
+    rig.tick();
+    QCOMPARE(rig.session.state(), int(Vorel::M_MACHINE_CONNECT));
+    QVERIFY(rig.session.sessionActive());
+    QVERIFY(rig.session.takeNotifyTryConnect());
+    QCOMPARE(stateText(rig.session), QStringLiteral("Disconnected"));
+
+    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_GET_STATUS, 200));
+    QVERIFY(rig.tickUntil([&] { return rig.framesSince(0).count(QStringLiteral("CMD_GET 1")) >= 4; }, 100));
+
+    QStringList expected = {QStringLiteral("CMD_GET 2"), QStringLiteral("CMD_GET 3"),
+                            QStringLiteral("CMD_RTC %1").arg(rig.clock.time.toSecsSinceEpoch()),
+                            QStringLiteral("CMD_GET 3"), QStringLiteral("CMD_LF 12774"),
+                            QStringLiteral("CMD_TIME 100")};
+    if (livetime)
+        expected << QStringLiteral("CMD_GET 6");
+    expected << QStringLiteral("CMD_GET 1") << QStringLiteral("CMD_CONTROL 1")
+             << QStringLiteral("CMD_GET 1") << QStringLiteral("CMD_GET 1")
+             << QStringLiteral("CMD_GET 1");
+    QCOMPARE(rig.framesSince(0), expected);
+
+    // Status polls alternate GET_STATUS (countdown 5) and BRING_UP (10); each countdown also
+    // runs down in the tick its state is entered, so a round takes 13 ticks.
+    QList<int> polls;
+    for (const SessionRig::Seen &seen : rig.received) {
+        if (seen.frame == QLatin1StringView("CMD_GET 1"))
+            polls << seen.tick;
+    }
+    for (qsizetype i = 1; i < polls.size(); ++i)
+        QCOMPARE(polls.at(i) - polls.at(i - 1), 13);
+
+    QVERIFY(rig.session.online());
+    QVERIFY(!rig.session.sessionActive());
+    QCOMPARE(stateText(rig.session), QStringLiteral("Ready"));
+    QCOMPARE(rig.session.serialNumber(), 20001u);
+    QCOMPARE(rig.session.firmwareVersion(), firmware);
+    QVERIFY(rig.session.takeConfigFresh());
+    QCOMPARE(rig.session.livetimeFresh(), livetime);
+    QVERIFY(rig.session.takeNotifyConnecting());
+    QVERIFY(rig.session.takeNotifyConnected());
+    QVERIFY(rig.session.takeNotifyReady());
+    // The frequency set while connecting is not the on-air frequency.
+    QCOMPARE(rig.session.currentLf(), 10000);
+    QCOMPARE(rig.device->frequency(), 12774u);
+    QCOMPARE(rig.device->transmitTime(), quint16(100));
+
+    const QString compiled = QDateTime::fromSecsSinceEpoch(1700000000).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    QStringList story = {QStringLiteral("Try to connect"), QStringLiteral("Connecting"),
+                         QStringLiteral("SN:20001 compiled:%1 version:%2").arg(compiled).arg(firmware),
+                         QStringLiteral("Connected")};
+    const QStringList lines = rig.logLines();
+    QCOMPARE(lines.first(4), story);
+    QCOMPARE(contains(lines, QStringLiteral("Livetime tube:01:00:00 lamp:00:30:00 uptime:")), livetime);
+    QCOMPARE(lines.last(2), QStringList({QStringLiteral("Status: Stand by"), QStringLiteral("Status: Ready")}));
+    QCOMPARE(rig.log.records().first().cre.toDateTime(), rig.clock.time);
+}
+
+void TestVorel::transmission_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("askedFirst");
+    QTest::addColumn<int>("firstLf");
+    QTest::newRow("nothing asked: 12345 Hz") << "127.0.0.4" << 0 << 12345;
+    QTest::newRow("the sequencer asked first") << "127.0.0.5" << 20000 << 20000;
+}
+
+void TestVorel::transmission()
+{
+    QFETCH(QString, address);
+    QFETCH(int, askedFirst);
+    QFETCH(int, firstLf);
+
+    SessionRig rig(address);
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+    if (askedFirst)
+        rig.session.setRequestedLf(askedFirst);
+
+    const qsizetype mark = rig.received.size();
+    rig.session.setPresetTime(120);
+    rig.session.requestStart();
+    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_WARMING, 40));
+    QVERIFY(rig.session.takeNotifyWarming());
+    QStringList frames = rig.framesSince(mark);
+    frames.removeAll(QStringLiteral("CMD_GET 1")); // polls while the request waited for its turn
+    QCOMPARE(frames, QStringList({QStringLiteral("CMD_TIME 123"), QStringLiteral("CMD_CONTROL 2")}));
+    QVERIFY(rig.logLines().contains(QStringLiteral("Request transmit, preset time:123")));
+
+    // Warming: status and poll requests alternate until the device oscillates.
+    const qsizetype warming = rig.received.size();
+    for (int i = 0; i < 60; ++i) {
+        rig.tick();
+        QVERIFY(rig.session.state() == Vorel::M_MACHINE_WARMING
+                || rig.session.state() == Vorel::M_MACHINE_WARMING2);
+    }
+    const QStringList polls = rig.framesSince(warming);
+    QVERIFY(polls.size() >= 4);
+    for (qsizetype i = 0; i < polls.size(); ++i)
+        QCOMPARE(polls.at(i), i % 2 ? QStringLiteral("CMD_GET 4") : QStringLiteral("CMD_GET 1"));
+    QCOMPARE(stateText(rig.session), QStringLiteral("Warming"));
+    QVERIFY(!rig.session.isOnAir());
+
+    rig.device->finishWarmUp();
+    QVERIFY(rig.tickUntil([&] { return rig.session.isOnAir(); }, 40));
+    QVERIFY(rig.session.takeNotifyTransmitting());
+    const QString first = QStringLiteral("CMD_LF %1").arg(firstLf);
+    QVERIFY(rig.tickUntil([&] { return rig.framesSince(warming).contains(first); }, 10));
+    QVERIFY(!rig.framesSince(mark).contains(QStringLiteral("CMD_LF 12345")) || firstLf == 12345);
+    QVERIFY(rig.logLines().contains(QStringLiteral("Preset lf:%1").arg(firstLf)));
+    QCOMPARE(rig.device->frequency(), quint32(firstLf));
+
+    // A new frequency goes out within 5 ticks of the next on-air status, once.
+    rig.session.setRequestedLf(15000);
+    QVERIFY(rig.tickUntil([&] { return rig.session.state() != Vorel::M_MACHINE_ON_AIR_STATUS; }, 20));
+    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_ON_AIR_STATUS, 20));
+    const int entered = rig.ticks;
+    const qsizetype before = rig.received.size();
+    QVERIFY(rig.tickUntil([&] { return rig.framesSince(before).contains(QStringLiteral("CMD_LF 15000")); }, 10));
+    for (const SessionRig::Seen &seen : rig.received.sliced(before)) {
+        if (seen.frame == QLatin1StringView("CMD_LF 15000"))
+            QVERIFY(seen.tick - entered <= 5);
+    }
+    QVERIFY(rig.logLines().contains(QStringLiteral("Preset lf:15000")));
+    rig.tickUntil([] { return false; }, 40);
+    QCOMPARE(rig.framesSince(before).count(QStringLiteral("CMD_LF 15000")), 1);
+    QVERIFY(rig.session.isOnAir());
+    QCOMPARE(stateText(rig.session), QStringLiteral("Transmitting"));
+}
+
+void TestVorel::stopRequest()
+{
+    SessionRig rig(QStringLiteral("127.0.0.6"));
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+    QVERIFY(goOnAir(rig));
+
+    const qsizetype mark = rig.received.size();
+    rig.session.requestStop();
+    rig.tick(); // takes the request
+    QVERIFY(rig.session.state() != Vorel::M_MACHINE_COMMAND_STOP_TRANSMIT);
+    rig.tick();
+    QVERIFY(rig.session.state() != Vorel::M_MACHINE_COMMAND_STOP_TRANSMIT);
+    rig.tick(); // the second tick after the one that took it
+    QCOMPARE(rig.session.state(), int(Vorel::M_MACHINE_COMMAND_STOP_TRANSMIT));
+    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_GET_STATUS, 20));
+    QVERIFY(rig.framesSince(mark).contains(QStringLiteral("CMD_CONTROL 3")));
+    QVERIFY(rig.logLines().contains(QStringLiteral("Stop transmit")));
+    QCOMPARE(rig.device->phase(), SimulatedDevice::Phase::Ready);
+    QVERIFY(!rig.session.isOnAir());
+}
+
+void TestVorel::deviceStopsByItself()
+{
+    SessionRig rig(QStringLiteral("127.0.0.7"));
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+    QVERIFY(goOnAir(rig, 60));
+    QCOMPARE(rig.device->remainingSeconds(), quint16(63));
+
+    rig.device->advanceSeconds(20);
+    QVERIFY(rig.tickUntil([&] { return rig.session.remainingSeconds() == 43; }, 30));
+    QCOMPARE(remainingText(rig.session.snapshot().remainingSeconds), QStringLiteral("0:43"));
+    QVERIFY(rig.logLines().contains(QStringLiteral("rf: 180 mod: 90")));
+
+    // Out of time: HV drops, the session leaves the on-air loop for the status polls.
+    rig.device->advanceSeconds(43);
+    QCOMPARE(rig.device->phase(), SimulatedDevice::Phase::Ready);
+    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_COMMAND_BRING_UP, 30));
+    QVERIFY(!rig.session.isOnAir());
+    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_GET_STATUS, 20));
+    QVERIFY(rig.tickUntil([&] { return stateText(rig.session) == QLatin1StringView("Ready"); }, 20));
+}
+
+void TestVorel::watchdogReconnects()
+{
+    SessionRig rig(QStringLiteral("127.0.0.8"));
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+
+    rig.device->setAnswerStatus(false);
+    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_RECONNECT_DISCONNECT, 200));
+    QCOMPARE(rig.ticks - rig.lastStatusTick, 150);
+    QVERIFY(rig.logLines().endsWith(QStringLiteral("Lost connection disconnected")));
+    QVERIFY(!rig.session.online());
+    QCOMPARE(stateText(rig.session), QStringLiteral("Disconnected"));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.device->hasClient(), 5000);
+
+    const int dropped = rig.ticks;
+    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_CONNECT, 400));
+    QCOMPARE(rig.ticks - dropped, 300);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.device->connectionCount(), 2, 5000);
+
+    rig.device->setAnswerStatus(true);
+    QVERIFY(rig.tickUntil([&] { return rig.session.online(); }, 200));
+}
+
+void TestVorel::droppedConnection()
+{
+    SessionRig rig(QStringLiteral("127.0.0.9"));
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+
+    rig.device->dropConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.session.isConnected(), 5000);
+    rig.tick();
+    QVERIFY(rig.session.takeNotifyDisconnected());
+    // The session itself waits for its watchdog, then reconnects.
+    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_RECONNECT_DISCONNECT, 200));
+    QVERIFY(rig.tickUntil([&] { return rig.session.online(); }, 600));
+    QCOMPARE(rig.device->connectionCount(), 2);
+}
+
+void TestVorel::userDisconnectWhileSocketDown()
+{
+    // Nothing listens on 127.0.0.30:8888; the ping of it succeeds.
+    Vorel session;
+    session.setTCPIP(QStringLiteral("127.0.0.30"), 8888);
+    session.setAutoConnect(true);
+    for (int i = 0; i < 250 && session.state() != Vorel::M_PING_STARTED; ++i)
+        session.tick();
+    QVERIFY(QTest::qWaitFor([&] { return session.pingDone(); }, 10000));
+    session.tick();
+    QCOMPARE(session.state(), int(Vorel::M_MACHINE_CONNECT));
+    QVERIFY(session.sessionActive());
+
+    session.requestDisconnect();
+    session.tick();
+    QCOMPARE(session.state(), int(Vorel::M_IDLE));
+    QVERIFY(!session.sessionActive());
+    QVERIFY(!session.online());
+    QVERIFY(!session.autoConnect());
+    QCOMPARE(session.transmitLength(), 0); // no frame was even built
+}
+
+void TestVorel::userDisconnectWhileOnline()
+{
+    SessionRig rig(QStringLiteral("127.0.0.20"));
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+
+    const qsizetype mark = rig.received.size();
+    rig.session.requestDisconnect();
+    rig.tick();
+    QCOMPARE(rig.session.state(), int(Vorel::M_MACHINE_DISCONNECT));
+    QVERIFY(!rig.session.online());
+    QVERIFY(!rig.session.autoConnect());
+    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_DISCONNECT2, 20));
+    QCOMPARE(rig.framesSince(mark), QStringList{QStringLiteral("CMD_CONTROL 3")});
+    QVERIFY(rig.logLines().endsWith(QStringLiteral("Disconnected")));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.device->hasClient(), 5000);
+
+    // Pinged again, but not connected again: the user said so.
+    QVERIFY(rig.tickUntilState(Vorel::M_PING_STARTED, 400));
+    QVERIFY(QTest::qWaitFor([&] { return rig.session.pingDone(); }, 10000));
+    rig.tickUntil([] { return false; }, 20);
+    QCOMPARE(rig.device->connectionCount(), 1);
+    QVERIFY(rig.session.state() != Vorel::M_MACHINE_CONNECT);
+}
+
+void TestVorel::connectRequestWaitsForAPing()
+{
+    SessionRig rig(QStringLiteral("127.0.0.21"));
+    QVERIFY(rig.started);
+    bool reachable = false;
+    int pings = 0;
+    rig.session.setPingRunner([&](const QString &) {
+        ++pings;
+        rig.session.recordPingResult(reachable);
+    });
+
+    rig.session.requestConnect();
+    QVERIFY(rig.tickUntil([&] { return pings == 1; }, 250));
+    rig.tickUntil([] { return false; }, 20);
+    QCOMPARE(rig.session.state(), int(Vorel::M_IDLE));
+    QCOMPARE(rig.device->connectionCount(), 0);
+
+    reachable = true;
+    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_CONNECT, 250));
+    QCOMPARE(pings, 2);
+    QVERIFY(!rig.session.autoConnect());
+    QVERIFY(rig.tickUntil([&] { return rig.session.online(); }, 200));
+}
+
+void TestVorel::sameAddressKeepsThePort()
+{
+    Vorel session;
+    session.setPingRunner([&](const QString &) { session.recordPingResult(true); });
+    session.setTCPIP(QStringLiteral("127.0.0.31"), 8888);
+    session.startPing();
+    session.setTCPIP(QStringLiteral("127.0.0.31"), 9999);
+    QCOMPARE(session.port(), quint16(8888));
+    QVERIFY(session.pingOk());
+    session.setTCPIP(QStringLiteral("127.0.0.32"), 9999);
+    QVERIFY(!session.pingOk()); // that ping was of the other address
+    QCOMPARE(session.address(), QStringLiteral("127.0.0.32"));
+    QCOMPARE(session.port(), quint16(9999));
+    QCOMPARE(session.state(), int(Vorel::M_IDLE)); // nothing to close
+}
+
+void TestVorel::newAddressLeavesTheOldDevice()
+{
+    SessionRig rig(QStringLiteral("127.0.0.22"));
+    QVERIFY(rig.started);
+    SimulatedDevice::Config otherConfig;
+    otherConfig.address = QHostAddress(QStringLiteral("127.0.0.23"));
+    otherConfig.serialNumber = 30003;
+    otherConfig.announce = false;
+    SimulatedDevice other(otherConfig);
+    QVERIFY(other.start());
+    QVERIFY(rig.bringOnline());
+
+    // Online, not connecting: the old connection must not go on steering the old device.
+    rig.session.setTCPIP(QStringLiteral("127.0.0.23"), 8888);
+    QCOMPARE(rig.session.state(), int(Vorel::M_MACHINE_DELAYLED_DISCONNECT));
+    QVERIFY(!rig.session.online());
+    QVERIFY(!rig.session.pingOk());
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.device->hasClient(), 5000);
+
+    QVERIFY(rig.tickUntilState(Vorel::M_PING_STARTED, 400));
+    QVERIFY(QTest::qWaitFor([&] { return rig.session.pingDone(); }, 10000));
+    QVERIFY(rig.tickUntil([&] { return rig.session.online(); }, 300));
+    QCOMPARE(rig.session.serialNumber(), 30003u);
+    QCOMPARE(other.connectionCount(), 1);
+    QCOMPARE(rig.device->connectionCount(), 1);
+}
+
+void TestVorel::stopWithoutConnectionIsDropped()
+{
+    Vorel session;
+    session.requestStop();
+    for (int i = 0; i < 5; ++i)
+        session.tick();
+    QCOMPARE(session.state(), int(Vorel::M_IDLE));
+    QVERIFY(!session.online());
+    QCOMPARE(session.transmitLength(), 0);
+}
+
+void TestVorel::eachSessionFollowsItsOwnDevice()
+{
+    SessionRig shown(QStringLiteral("127.0.0.24"));
+    SessionRig other(QStringLiteral("127.0.0.25"), 357, 40004);
+    QVERIFY(shown.started && other.started);
+    other.takeStatusEachTick = false; // the page shows the first machine only
+    QVERIFY(shown.bringOnline());
+    QVERIFY(other.bringOnline());
+
+    QVERIFY(goOnAir(other));
+    QCOMPARE(other.session.snapshot().state, 0); // never taken
+    QVERIFY(!shown.session.isOnAir());
+    QVERIFY(!shown.framesSince(0).contains(QStringLiteral("CMD_CONTROL 2")));
+    QCOMPARE(shown.session.serialNumber(), 20001u);
+    QCOMPARE(other.session.serialNumber(), 40004u);
+}
+
+void TestVorel::garbageReplies()
+{
+    SessionRig rig(QStringLiteral("127.0.0.26"));
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+
+    rig.device->setGarbageReplies(true);
+    for (int i = 0; i < 200; ++i) {
+        rig.device->sendRaw(QByteArray(i % 7, char(i)));
+        rig.tick(false);
+    }
+    rig.device->setGarbageReplies(false);
+    // Whatever the noise did, the session finds its way back.
+    QVERIFY(rig.tickUntil([&] {
+        return rig.session.online() && rig.session.statusWord() == SimulatedDevice::Ready;
+    }, 1000, false));
+}
+
+void TestVorel::splitReplies()
+{
+    SessionRig rig(QStringLiteral("127.0.0.27"));
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+
+    // Halves written 30 ms apart arrive as two reads, each decoded as a frame of its own.
+    rig.device->setSplitReplies(true);
+    for (int i = 0; i < 100; ++i) {
+        QTest::qWait(3);
+        rig.session.readIfReady();
+        rig.session.tick();
+    }
+    QVERIFY(rig.session.online());
+    QVERIFY(!rig.logLines().contains(QStringLiteral("Lost connection disconnected")));
+    QCOMPARE(rig.device->connectionCount(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestVorel)
+#include "tst_vorel.moc"
