@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <span>
+
+class BroadcastUDP;
+class Clock;
+class MachineList;
+class Sequencer;
+class Vorel;
+
+// Ties the machine list to the five device slots: binds the first five machines to the sessions
+// and sequencers, merges device announcements into the list, and runs the per-machine duty of
+// the 25 ms poll tick. It tells the window what to show instead of touching widgets.
+//
+// A slot whose machine leaves the list (removed, or pushed past the fifth) is released: its
+// session disconnects and is stepped until it is idle, and its sequencer is reset, so no
+// device is left occupied by a session nobody watches.
+class DeviceSlots
+{
+public:
+    static constexpr int Count = 5;
+    static constexpr int MaxAnnouncementsPerTick = 64;
+
+    DeviceSlots(MachineList &machines, std::span<Vorel, Count> sessions,
+                std::span<Sequencer, Count> sequencers, BroadcastUDP &discovery, const Clock &clock);
+
+    // What one poll tick found for the window.
+    struct PollReport {
+        bool anyMachine = false;
+        int selected = -1; // index of the selected machine in the list
+        int slot = -1; // its slot
+        bool statusFresh = false; // the remaining-time label is due
+        QString remainingText;
+        bool tableDirty = false;
+    };
+    PollReport poll(int selectedRow);
+
+    // Announcements waiting in the socket, merged; returns whether any was.
+    bool mergeAnnouncements();
+    void bindSlots();
+
+    QString tableStatus(int index) const;
+    Vorel *sessionOf(int index) const;
+    Sequencer *sequencerOf(int index) const;
+    Vorel &session(int slot) const { return sessions[slot]; }
+    Sequencer &sequencer(int slot) const { return sequencers[slot]; }
+
+    // The list operations that change which machine holds which slot.
+    void addMachine();
+    void removeAll();
+    void removeUnresponsive();
+    void removeSelected(int row);
+    bool moveUp(int row);
+    bool moveDown(int row);
+
+    bool isReleasing(int slot) const { return releasing[slot]; }
+
+private:
+    void release(const QList<int> &freed);
+    void settle();
+    void pointLogSinks();
+    int slotOf(int index) const;
+
+    MachineList &machines;
+    std::span<Vorel, Count> sessions;
+    std::span<Sequencer, Count> sequencers;
+    BroadcastUDP &discovery;
+    const Clock &clock;
+    std::array<bool, Count> releasing{};
+};
