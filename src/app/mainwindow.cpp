@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
@@ -39,8 +40,10 @@ MainWindow::MainWindow(QWidget *parent)
     connect(refreshTimer, &QTimer::timeout, this, &MainWindow::onRefreshTick);
     connect(pollTimer, &QTimer::timeout, this, &MainWindow::onPollTick);
 
-    // The tree is built with page 4 current; the slots are connected by name only after it.
+    // The tree is built with page 4 current; the page change is connected only after it.
     ui->setupUi(this);
+    connect(ui->MainPage, &QTabWidget::currentChanged, this, &MainWindow::on_MainPage_currentChanged);
+    connect(ui->pushButton_about, &QPushButton::clicked, this, &MainWindow::on_pushButton_about_clicked);
     clientPages = std::make_unique<ClientPages>(*ui);
     programPages = std::make_unique<ProgramPages>(*ui, settings);
     presetPages = std::make_unique<PresetPages>(*ui, settings);

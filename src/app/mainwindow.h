@@ -57,11 +57,11 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
-private slots:
+private:
+    // Handlers keep the names of the widgets and signals they serve.
     void on_MainPage_currentChanged(int index);
     void on_pushButton_about_clicked();
 
-private:
     void buildInfoBar();
     void buildPopup();
     void placeInfoBar();

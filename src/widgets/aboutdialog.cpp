@@ -3,6 +3,8 @@
 #include "ui_aboutdialog.h"
 #include "widgets/buildinfo.h"
 
+#include <QPushButton>
+
 AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::AboutDialog>())
@@ -10,6 +12,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     // The images live in this static library; nothing else would pull them into the program.
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
+    connect(ui->pushButton, &QPushButton::clicked, this, &AboutDialog::on_pushButton_clicked);
     ui->label_buildDate->setText(buildDate());
     ui->label_release->setText(release());
     ui->label_gitVersion->setText(revision());

@@ -22,9 +22,8 @@ public:
     static QString buildDate();
     static QString revision();
 
-private slots:
+private:
     void on_pushButton_clicked();
 
-private:
     std::unique_ptr<Ui::AboutDialog> ui;
 };

@@ -394,7 +394,7 @@ void TestForms::aboutDialogShowsTheBuild()
     const QString revision = text("label_gitVersion");
     QVERIFY(revision != "12345678");
     QCOMPARE(revision, QString(VOREL_GIT_REVISION));
-#ifdef VOREL_SOURCE_IS_CHECKOUT
+#ifdef VOREL_REVISION_FROM_GIT
     QVERIFY2(QRegularExpression("^[0-9a-f]{40}$").match(revision).hasMatch(), qPrintable(revision));
 #else
     QCOMPARE(revision, QString("unknown revision (built outside a git checkout)"));
