@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using DeviceNotices::Flags;
 using DeviceNotices::MachineNotice;
@@ -52,6 +53,14 @@ void traceFilter(QLoggingCategory *category)
         previousFilter(category);
     if (qstrcmp(category->categoryName(), "vorel.app") == 0)
         category->setEnabled(QtDebugMsg, true);
+}
+
+// A click that arrives the way the platform delivers it, so a window shut out by another's
+// modality does not get it.
+void platformClick(QWidget *widget)
+{
+    QWindow *handle = widget->window()->windowHandle();
+    QTest::mouseClick(handle, Qt::LeftButton, {}, widget->mapTo(widget->window(), widget->rect().center()));
 }
 
 QList<int> columnWidths(const QTableWidget *table)
@@ -489,21 +498,28 @@ void TestMainWindow::aboutDialogIsReused()
     QCOMPARE(about->windowModality(), Qt::WindowModal);
     QVERIFY(about->isHidden());
 
-    get<QPushButton>("pushButton_about")->click();
-    QVERIFY(about->isVisible());
-    get<QPushButton>("pushButton_about")->click(); // already shown: nothing more
+    // Clicked through the platform, so a dialog shut out by the window's own modality would show here.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    pages()->setCurrentIndex(8);
+    auto *open = get<QPushButton>("pushButton_about");
+    QTRY_VERIFY(open->isVisible());
+    platformClick(open);
+    QTRY_VERIFY(about->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    platformClick(open); // already shown: nothing more
     QCOMPARE(abouts(), QList<AboutDialog *>{about});
 
-    about->findChild<QPushButton *>("pushButton")->click();
-    QVERIFY(!about->isVisible());
-    get<QPushButton>("pushButton_about")->click();
-    QVERIFY(about->isVisible());
+    platformClick(about->findChild<QPushButton *>("pushButton"));
+    QTRY_VERIFY(!about->isVisible());
+    platformClick(open);
+    QTRY_VERIFY(about->isVisible());
     QCOMPARE(about->findChild<QLabel *>("label_release")->text(), QString("0.1.6"));
     about->close(); // the window's own close button
     QVERIFY(!about->isVisible());
-    get<QPushButton>("pushButton_about")->click();
+    platformClick(open);
+    QTRY_VERIFY(about->isVisible());
     QCOMPARE(abouts(), QList<AboutDialog *>{about});
-    QVERIFY(about->isVisible());
     about->close();
 }
 
