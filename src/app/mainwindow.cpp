@@ -1,41 +1,136 @@
 #include "app/mainwindow.h"
 
+#include "app/refreshsteps.h"
+#include "app/tabtitles.h"
+#include "clients/clientpages.h"
+#include "devices/devicepage.h"
+#include "library/presetpages.h"
+#include "library/programpages.h"
 #include "store/logging.h"
 #include "ui_mainwindow.h"
+#include "widgets/aboutdialog.h"
+#include "widgets/dialognotes.h"
+#include "widgets/infoprogramname.h"
+#include "work/workpage.h"
 
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int refreshMs = 250;
+constexpr int pollMs = 25;
+
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::MainWindow>())
+    , refreshTimer(new QTimer(this))
+    , pollTimer(new QTimer(this))
 {
-    // The tree is built with page 4 current; the slots are connected by name only after it.
+    refreshTimer->setSingleShot(true); // each tick starts the next one when it is done
+    connect(refreshTimer, &QTimer::timeout, this, &MainWindow::onRefreshTick);
+    connect(pollTimer, &QTimer::timeout, this, &MainWindow::onPollTick);
+
+    // The tree is built with page 4 current; the page change is connected only after it.
     ui->setupUi(this);
+    connect(ui->MainPage, &QTabWidget::currentChanged, this, &MainWindow::on_MainPage_currentChanged);
+    connect(ui->pushButton_about, &QPushButton::clicked, this, &MainWindow::on_pushButton_about_clicked);
+    clientPages = std::make_unique<ClientPages>(*ui);
+    programPages = std::make_unique<ProgramPages>(*ui, settings);
+    presetPages = std::make_unique<PresetPages>(*ui, settings);
+    workPage = std::make_unique<WorkPage>(*ui);
+    devicePage = std::make_unique<DevicePage>(*ui);
+
+    buildInfoBar();
+    buildPopup();
+    tableRebuildDue = QDateTime::currentDateTime().addSecs(RefreshSteps::machineTableSeconds);
 
     currentPage = 0;
     settings.initPaths(QStringLiteral("settings.dat"));
     restoreWindowGeometry(settings.readSettings());
+
     setWindowModality(Qt::ApplicationModal);
+    aboutDialog = std::make_unique<AboutDialog>();
+    aboutDialog->setWindowModality(Qt::WindowModal);
+    programNameDialog = std::make_unique<InfoProgramName>();
+    programNameDialog->setWindowModality(Qt::WindowModal);
+    notesDialog = new DialogNotes(this);
+    notesDialog->setWindowModality(Qt::WindowModal);
 
-    // Entering page 0 from the designed page 4 runs the leave and enter work of page 0.
+    presetPages->showSource(settings.presetsGenuine());
+    programPages->showSource(settings.programsGenuine());
+    presetPages->clearEditor();
+    programPages->clearEditor();
+    // Leaving from the designed page 4 to page 0 runs the leave and enter work of page 0 once.
     ui->MainPage->setCurrentIndex(0);
+    clientPages->fillClientTable();
 
-    refreshTimer = new QTimer(this);
-    refreshTimer->setSingleShot(true);
-    refreshTimer->start(250);
+    refreshTimer->start(refreshMs);
 
-    pollTimer = new QTimer(this);
-    pollTimer->start(25);
+    loadMachines();
+    startDiscovery();
+    pollTimer->start(pollMs);
 
+    setProgramTabTitle(QString());
     ui->MainPage->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 40px; }"));
 }
 
 MainWindow::~MainWindow()
 {
-    leavePage(currentPage);
+    leavePage();
+    saveMachines();
     settings.setGeometry(saveGeometry());
     settings.saveSettings();
+}
+
+void MainWindow::buildInfoBar()
+{
+    infoBar = new QWidget(this);
+    infoBar->setObjectName(QStringLiteral("infoBar"));
+    auto *layout = new QHBoxLayout(infoBar);
+    layout->setContentsMargins(10, 0, 0, 0);
+    deviceInfoLabel = new QLabel(QStringLiteral("Vorel info"), infoBar);
+    deviceInfoLabel->setObjectName(QStringLiteral("deviceInfoLabel"));
+    layout->addWidget(deviceInfoLabel);
+    layout->addStretch();
+    infoBar->adjustSize();
+    placeInfoBar();
+    infoBar->show();
+}
+
+void MainWindow::buildPopup()
+{
+    popup = new QWidget(this);
+    popup->setObjectName(QStringLiteral("popup"));
+    popup->setFixedWidth(250);
+    auto *layout = new QHBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    popupLabel = new QLabel(QStringLiteral("Test"), popup);
+    popupLabel->setObjectName(QStringLiteral("popupLabel"));
+    popupLabel->setFixedWidth(250);
+    popupLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    popupLabel->setWordWrap(true);
+    // Stands out from the window's own background.
+    popupLabel->setStyleSheet(QStringLiteral(
+        "#popupLabel { background-color: rgb(255, 255, 225); border: 1px solid rgb(120, 120, 120); padding: 4px; }"));
+    layout->addWidget(popupLabel);
+    popup->hide();
+}
+
+void MainWindow::placeInfoBar()
+{
+    infoBar->setFixedWidth(width());
+    infoBar->move(0, height() - infoBar->height());
+    infoBar->raise();
 }
 
 void MainWindow::restoreWindowGeometry(bool settingsRead)
@@ -51,21 +146,286 @@ void MainWindow::restoreWindowGeometry(bool settingsRead)
     move((available.width() - width()) / 2, (available.height() - height()) / 2);
 }
 
+void MainWindow::showPopup(const QString &text)
+{
+    if (!popup || !popupLabel)
+        return;
+    popupLabel->setText(text);
+    popup->adjustSize();
+    popup->move(QCursor::pos() - mapToGlobal(QPoint(0, 0)));
+    popup->show();
+    popup->raise();
+    popupCountdown = RefreshSteps::popupLife;
+}
+
+void MainWindow::setClientTabTitle(const QString &name)
+{
+    ui->MainPage->setTabText(1, TabTitles::client(name));
+}
+
+void MainWindow::setProgramTabTitle(const QString &name)
+{
+    ui->MainPage->setTabText(3, TabTitles::program(name));
+}
+
+void MainWindow::setWorkTabTitle(const QString &name)
+{
+    ui->MainPage->setTabText(6, TabTitles::work(name));
+}
+
+void MainWindow::updateWorkTabTitle(int machineCount, const QString &selectedNickname)
+{
+    if (const std::optional<QString> title = TabTitles::workForMachines(machineCount, selectedNickname))
+        ui->MainPage->setTabText(6, *title);
+}
+
 void MainWindow::on_MainPage_currentChanged(int index)
 {
     qCDebug(lcApp) << "tab close" << currentPage;
-    leavePage(currentPage);
+    leavePage();
     qCDebug(lcApp) << "new tab" << index;
-    enterPage(index);
     currentPage = index;
+    enterPage(index);
 }
 
-void MainWindow::leavePage(int page)
+void MainWindow::on_pushButton_about_clicked()
 {
-    Q_UNUSED(page)
+    aboutDialog->show();
+}
+
+void MainWindow::leavePage()
+{
+    switch (currentPage) {
+    case 0:
+        clientPages->leaveSelection();
+        break;
+    case 1:
+        clientPages->leaveClient();
+        break;
+    case 2:
+        programPages->leaveSelection();
+        break;
+    case 3:
+        programPages->leaveEditor();
+        break;
+    case 4:
+        presetPages->leaveSelection();
+        break;
+    case 5:
+        presetPages->leaveEditor();
+        break;
+    case 6:
+        saveMachines(); // each machine holds its work list
+        break;
+    case 7:
+        devicePage->leave();
+        break;
+    default:
+        break;
+    }
 }
 
 void MainWindow::enterPage(int page)
 {
-    Q_UNUSED(page)
+    switch (page) {
+    case 0:
+        clientPages->enterSelection();
+        break;
+    case 1:
+        clientPages->enterClient();
+        break;
+    case 2:
+        programPages->enterSelection();
+        break;
+    case 3:
+        programPages->enterEditor();
+        break;
+    case 4:
+        presetPages->enterSelection();
+        break;
+    case 5:
+        presetPages->enterEditor();
+        break;
+    case 6:
+        workPage->enter();
+        break;
+    case 7:
+        devicePage->enter();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // A burst of resize steps postpones the page refresh until the window has settled.
+    refreshTimer->stop();
+    refreshTimer->start(refreshMs);
+    if (infoBar)
+        placeInfoBar();
+}
+
+void MainWindow::onPollTick()
+{
+    mergeAnnouncements();
+    stepMachines();
+    if (knownMachineCount() == 0)
+        return;
+    const int slot = selectedSlot();
+    takeSelectedMachineNews(slot);
+    programPages->updateToWorkButtons(sequencerRunning(slot), clientPages->clientNameEmpty());
+}
+
+void MainWindow::onRefreshTick()
+{
+    refreshTimer->stop();
+    if (RefreshSteps::stepPopupCountdown(popupCountdown))
+        popup->close();
+    showDeviceNotices(takeDeviceNotices());
+    storeAcceptedNote();
+    refreshPage(currentPage);
+    refreshTimer->start(refreshMs);
+}
+
+void MainWindow::showDeviceNotices(const QList<DeviceNotices::MachineNotice> &machines)
+{
+    const DeviceNotices::Line line = DeviceNotices::buildLine(machines);
+    for (int index : line.disconnected) {
+        ui->label_work_remainingTime->setText(QStringLiteral("--"));
+        resetSequencer(machines.at(index).slot);
+    }
+    if (line.changed)
+        deviceInfoLabel->setText(line.text);
+}
+
+void MainWindow::storeAcceptedNote()
+{
+    if (notesDialog->takeAccepted())
+        clientPages->storeNote(notesDialog->noteText(), notesDialog->noteColour());
+}
+
+void MainWindow::refreshPage(int page)
+{
+    switch (page) {
+    case 0:
+        clientPages->refreshSelection();
+        break;
+    case 1:
+        clientPages->refreshClient();
+        break;
+    case 2:
+        programPages->refreshSelection(clientPages->clientNameEmpty());
+        break;
+    case 3:
+        programPages->refreshEditor();
+        break;
+    case 4:
+        presetPages->refreshSelection(clientPages->clientNameEmpty());
+        break;
+    case 6:
+        refreshWorkPage();
+        break;
+    case 7:
+        refreshDevicePage();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::refreshWorkPage()
+{
+    workPage->refreshColumns();
+    if (knownMachineCount() == 0) {
+        workPage->disableTransmit();
+        return;
+    }
+    const int slot = selectedSlot();
+    if (sequencerRunning(slot))
+        showTransmitProgress(slot);
+    workPage->setTransmitButtons(!sequencerRunning(slot) && readyToTransmit(slot));
+}
+
+void MainWindow::refreshDevicePage()
+{
+    devicePage->refreshColumns();
+    if (knownMachineCount() == 0)
+        devicePage->disableControls();
+    else
+        devicePage->enableControls(sessionActive(selectedSlot()));
+    if (RefreshSteps::takeMachineTableRebuild(QDateTime::currentDateTime(), tableRebuildDue, deviceTableDirty))
+        devicePage->rebuildMachineTable();
+}
+
+// The device side. Until the machine list, the sessions and the sequencers are part of the
+// window there are no machines: the ticks stop at the "no machine known" branches.
+
+void MainWindow::loadMachines()
+{
+}
+
+void MainWindow::saveMachines()
+{
+}
+
+void MainWindow::startDiscovery()
+{
+}
+
+void MainWindow::mergeAnnouncements()
+{
+}
+
+void MainWindow::stepMachines()
+{
+}
+
+int MainWindow::knownMachineCount() const
+{
+    return 0;
+}
+
+int MainWindow::selectedSlot()
+{
+    return std::clamp(devicePage->selectedRow(), 0, deviceSlots - 1);
+}
+
+void MainWindow::takeSelectedMachineNews(int slot)
+{
+    Q_UNUSED(slot)
+}
+
+QList<DeviceNotices::MachineNotice> MainWindow::takeDeviceNotices()
+{
+    return {};
+}
+
+void MainWindow::resetSequencer(int slot)
+{
+    Q_UNUSED(slot)
+}
+
+bool MainWindow::sequencerRunning(int slot) const
+{
+    Q_UNUSED(slot)
+    return false;
+}
+
+void MainWindow::showTransmitProgress(int slot)
+{
+    Q_UNUSED(slot)
+}
+
+bool MainWindow::readyToTransmit(int slot) const
+{
+    Q_UNUSED(slot)
+    return false;
+}
+
+bool MainWindow::sessionActive(int slot) const
+{
+    Q_UNUSED(slot)
+    return false;
 }

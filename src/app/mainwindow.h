@@ -1,11 +1,23 @@
 #pragma once
 
+#include "app/devicenotices.h"
 #include "settings/settings.h"
 
+#include <QDateTime>
 #include <QMainWindow>
-#include <QTimer>
 
 #include <memory>
+
+class AboutDialog;
+class ClientPages;
+class DevicePage;
+class DialogNotes;
+class InfoProgramName;
+class PresetPages;
+class ProgramPages;
+class QLabel;
+class QTimer;
+class WorkPage;
 
 namespace Ui {
 class MainWindow;
@@ -24,17 +36,79 @@ public:
     Settings &appSettings() { return settings; }
     int currentPageIndex() const { return currentPage; }
 
-private slots:
-    void on_MainPage_currentChanged(int index);
+    // A short message at the mouse pointer, gone after about 4.75 s.
+    void showPopup(const QString &text);
+
+    void setClientTabTitle(const QString &name);
+    void setProgramTabTitle(const QString &name);
+    void setWorkTabTitle(const QString &name);
+    // The Work tab names the selected machine only while there is more than one.
+    void updateWorkTabTitle(int machineCount, const QString &selectedNickname);
+
+    // Device news of one refresh, machines in list order, flags already taken from the sessions.
+    void showDeviceNotices(const QList<DeviceNotices::MachineNotice> &machines);
+    // Asks for a rebuild of the machine table on the next refresh of the device page.
+    void markDeviceTableDirty() { deviceTableDirty = true; }
+
+public slots:
+    void onPollTick();
+    void onRefreshTick();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void restoreWindowGeometry(bool settingsRead);
-    void leavePage(int page);
-    void enterPage(int page);
+    // Handlers keep the names of the widgets and signals they serve.
+    void on_MainPage_currentChanged(int index);
+    void on_pushButton_about_clicked();
 
+    void buildInfoBar();
+    void buildPopup();
+    void placeInfoBar();
+    void restoreWindowGeometry(bool settingsRead);
+    void leavePage();
+    void enterPage(int page);
+    void refreshPage(int page);
+    void refreshWorkPage();
+    void refreshDevicePage();
+    void storeAcceptedNote();
+
+    // The device side: the machine list, the five sessions and their sequencers.
+    void loadMachines();
+    void saveMachines();
+    void startDiscovery();
+    void mergeAnnouncements();
+    void stepMachines();
+    int knownMachineCount() const;
+    int selectedSlot();
+    void takeSelectedMachineNews(int slot);
+    QList<DeviceNotices::MachineNotice> takeDeviceNotices();
+    void resetSequencer(int slot);
+    bool sequencerRunning(int slot) const;
+    void showTransmitProgress(int slot);
+    bool readyToTransmit(int slot) const;
+    bool sessionActive(int slot) const;
+
+    std::unique_ptr<InfoProgramName> programNameDialog;
     std::unique_ptr<Ui::MainWindow> ui;
+    DialogNotes *notesDialog = nullptr;
+    std::unique_ptr<AboutDialog> aboutDialog;
     int currentPage = 0;
     Settings settings;
     QTimer *refreshTimer = nullptr;
+    static constexpr int deviceSlots = 5;
     QTimer *pollTimer = nullptr;
+    QWidget *infoBar = nullptr;
+    QLabel *deviceInfoLabel = nullptr;
+    QWidget *popup = nullptr;
+    QLabel *popupLabel = nullptr;
+    int popupCountdown = 0;
+    QDateTime tableRebuildDue;
+    bool deviceTableDirty = false;
+
+    std::unique_ptr<ClientPages> clientPages;
+    std::unique_ptr<ProgramPages> programPages;
+    std::unique_ptr<PresetPages> presetPages;
+    std::unique_ptr<WorkPage> workPage;
+    std::unique_ptr<DevicePage> devicePage;
 };

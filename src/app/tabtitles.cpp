@@ -1,0 +1,27 @@
+#include "app/tabtitles.h"
+
+namespace TabTitles {
+
+QString client(const QString &clientName)
+{
+    return QStringLiteral("Client\n") + clientName;
+}
+
+QString program(const QString &programName)
+{
+    return QStringLiteral("Program\n") + programName;
+}
+
+QString work(const QString &nickname)
+{
+    return nickname.isEmpty() ? QStringLiteral("Work") : QStringLiteral("Work\n") + nickname;
+}
+
+std::optional<QString> workForMachines(int machineCount, const QString &selectedNickname)
+{
+    if (machineCount < 2)
+        return std::nullopt;
+    return work(selectedNickname);
+}
+
+} // namespace TabTitles

@@ -1,0 +1,554 @@
+// The main window at work: page changes, the popup, the bottom bar, the refresh of the shown
+// page, the device line and what stays off while no machine is known. The ticks are run by hand
+// where their timing does not matter.
+#include "app/columnwidths.h"
+#include "app/mainwindow.h"
+#include "widgets/aboutdialog.h"
+#include "widgets/checkboxdelegate.h"
+#include "widgets/dialognotes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+using DeviceNotices::Flags;
+using DeviceNotices::MachineNotice;
+using Widths = QList<int>;
+
+namespace {
+
+// Page changes are traced as debug lines of the application category; the test reads them.
+QStringList *pageTrace = nullptr;
+QtMessageHandler previousHandler = nullptr;
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+void traceHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && qstrcmp(context.category, "vorel.app") == 0) {
+        if (pageTrace)
+            pageTrace->append(message);
+        return;
+    }
+    if (type != QtDebugMsg)
+        previousHandler(type, context, message);
+}
+
+void traceFilter(QLoggingCategory *category)
+{
+    if (previousFilter) // null while installFilter runs this over the existing categories
+        previousFilter(category);
+    if (qstrcmp(category->categoryName(), "vorel.app") == 0)
+        category->setEnabled(QtDebugMsg, true);
+}
+
+// A click that arrives the way the platform delivers it, so a window shut out by another's
+// modality does not get it.
+void platformClick(QWidget *widget)
+{
+    QWindow *handle = widget->window()->windowHandle();
+    QTest::mouseClick(handle, Qt::LeftButton, {}, widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+QList<int> columnWidths(const QTableWidget *table)
+{
+    QList<int> widths;
+    for (int c = 0; c < table->columnCount(); ++c)
+        widths << table->columnWidth(c);
+    return widths;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startupChangesFromPageZeroToPageZero();
+    void leavingAPageClearsItsSearch_data();
+    void leavingAPageClearsItsSearch();
+    void enteringASelectionPageShowsTheSourceFromTheSettings();
+    void selectingTheCurrentPageRunsNothing();
+    void workTabTitle();
+
+    void popupLivesNineteenTicks();
+    void secondPopupReplacesTheFirst();
+    void infoBarFollowsTheWindow();
+    void resizePostponesTheRefresh();
+
+    void refreshFitsTheShownTable_data();
+    void refreshFitsTheShownTable();
+    void narrowProgramTableBreaksNothing();
+    void historyRowsFitTheirText();
+    void selectionButtonsNeedAClient_data();
+    void selectionButtonsNeedAClient();
+    void withoutMachinesTransmitAndConnectionStayOff();
+
+    void deviceNotices();
+    void refreshTakesAnAcceptedNote();
+    void aboutDialogIsReused();
+    void machineTableOpensNoEditor();
+
+private:
+    template <typename T = QWidget>
+    T *get(const char *name) const
+    {
+        T *w = window->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    QTabWidget *pages() const { return get<QTabWidget>("MainPage"); }
+
+    QTemporaryDir home;
+    QStringList trace;
+    MainWindow *window = nullptr;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY(home.isValid());
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    previousHandler = qInstallMessageHandler(traceHandler);
+    previousFilter = QLoggingCategory::installFilter(traceFilter);
+    pageTrace = &trace;
+}
+
+void TestMainWindow::init()
+{
+    trace.clear();
+    window = new MainWindow;
+}
+
+void TestMainWindow::cleanup()
+{
+    delete window;
+    window = nullptr;
+}
+
+void TestMainWindow::startupChangesFromPageZeroToPageZero()
+{
+    QCOMPARE(trace, QStringList({"tab close 0", "new tab 0"}));
+    QCOMPARE(window->currentPageIndex(), 0);
+    QCOMPARE(pages()->currentIndex(), 0);
+}
+
+void TestMainWindow::leavingAPageClearsItsSearch_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("search");
+    QTest::newRow("client selection") << 0 << "lineEdit_clientSelection_search";
+    QTest::newRow("client") << 1 << "lineEdit_history_search";
+    QTest::newRow("program selection") << 2 << "lineEdit_programSelection_search";
+    QTest::newRow("preset selection") << 4 << "lineEdit_presetSelection_search";
+}
+
+void TestMainWindow::leavingAPageClearsItsSearch()
+{
+    QFETCH(int, page);
+    QFETCH(QString, search);
+    pages()->setCurrentIndex(page);
+    auto *box = get<QLineEdit>(qPrintable(search));
+    box->setText("Anna");
+    trace.clear();
+
+    pages()->setCurrentIndex(8);
+    QCOMPARE(trace, QStringList({QString("tab close %1").arg(page), "new tab 8"}));
+    QCOMPARE(window->currentPageIndex(), 8);
+    QCOMPARE(box->text(), QString());
+}
+
+void TestMainWindow::enteringASelectionPageShowsTheSourceFromTheSettings()
+{
+    Settings &settings = window->appSettings();
+    settings.setPresetsGenuine(2);
+    settings.setProgramsGenuine(true);
+    pages()->setCurrentIndex(4);
+    QVERIFY(get<QRadioButton>("radioButton_presetGenuine")->isChecked());
+    pages()->setCurrentIndex(2);
+    QVERIFY(get<QRadioButton>("radioButton_programGenuine")->isChecked());
+
+    settings.setPresetsGenuine(1);
+    settings.setProgramsGenuine(false);
+    pages()->setCurrentIndex(4);
+    QVERIFY(get<QRadioButton>("radioButton_presetGeneral")->isChecked());
+    pages()->setCurrentIndex(2);
+    QVERIFY(get<QRadioButton>("radioButton_programClient")->isChecked());
+}
+
+void TestMainWindow::selectingTheCurrentPageRunsNothing()
+{
+    pages()->setCurrentIndex(4);
+    get<QLineEdit>("lineEdit_presetSelection_search")->setText("Liver");
+    trace.clear();
+    pages()->setCurrentIndex(4);
+    QVERIFY(trace.isEmpty());
+    QCOMPARE(get<QLineEdit>("lineEdit_presetSelection_search")->text(), QString("Liver"));
+}
+
+void TestMainWindow::workTabTitle()
+{
+    window->updateWorkTabTitle(1, "box 1");
+    QCOMPARE(pages()->tabText(6), QString("Work"));
+    window->updateWorkTabTitle(2, "box 1");
+    QCOMPARE(pages()->tabText(6), QString("Work\nbox 1"));
+    window->updateWorkTabTitle(1, "room 2"); // one machine: left as it is
+    QCOMPARE(pages()->tabText(6), QString("Work\nbox 1"));
+    window->updateWorkTabTitle(3, "");
+    QCOMPARE(pages()->tabText(6), QString("Work"));
+
+    window->setClientTabTitle("Anna");
+    QCOMPARE(pages()->tabText(1), QString("Client\nAnna"));
+    window->setProgramTabTitle("Liver.v.2");
+    QCOMPARE(pages()->tabText(3), QString("Program\nLiver.v.2"));
+}
+
+void TestMainWindow::popupLivesNineteenTicks()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *popup = get("popup");
+    QVERIFY(popup->isHidden());
+    QCOMPARE(popup->width(), 250);
+
+    QCursor::setPos(window->mapToGlobal(QPoint(120, 140)));
+    window->showPopup(" Added to program");
+    QCOMPARE(get<QLabel>("popupLabel")->text(), QString(" Added to program"));
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->pos(), window->mapFromGlobal(QCursor::pos()));
+
+    for (int tick = 1; tick <= 18; ++tick) {
+        window->onRefreshTick();
+        QVERIFY2(popup->isVisible(), qPrintable(QString("tick %1").arg(tick)));
+    }
+    window->onRefreshTick();
+    QVERIFY(!popup->isVisible());
+}
+
+void TestMainWindow::secondPopupReplacesTheFirst()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *popup = get("popup");
+    QCursor::setPos(window->mapToGlobal(QPoint(100, 100)));
+    window->showPopup("Presets downloaded");
+    for (int tick = 0; tick < 12; ++tick)
+        window->onRefreshTick();
+
+    QCursor::setPos(window->mapToGlobal(QPoint(400, 300)));
+    window->showPopup(" ERROR: client to global");
+    QCOMPARE(get<QLabel>("popupLabel")->text(), QString(" ERROR: client to global"));
+    QCOMPARE(popup->pos(), QPoint(400, 300));
+    QCOMPARE(window->findChildren<QLabel *>("popupLabel").size(), 1);
+    for (int tick = 1; tick <= 18; ++tick) {
+        window->onRefreshTick();
+        QVERIFY2(popup->isVisible(), qPrintable(QString("tick %1").arg(tick)));
+    }
+    window->onRefreshTick();
+    QVERIFY(!popup->isVisible());
+}
+
+void TestMainWindow::infoBarFollowsTheWindow()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *bar = get("infoBar");
+    auto *label = get<QLabel>("deviceInfoLabel");
+    QCOMPARE(label->text(), QString("Vorel info"));
+    QVERIFY(bar->isVisible());
+    QCOMPARE(label->parentWidget(), bar);
+    QCOMPARE(label->x(), 10);
+
+    for (const QSize size : {QSize(1200, 800), QSize(1050, 640)}) {
+        window->resize(size);
+        QTRY_COMPARE(window->size(), size);
+        QCOMPARE(bar->geometry(), QRect(0, size.height() - bar->height(), size.width(), bar->height()));
+    }
+}
+
+void TestMainWindow::resizePostponesTheRefresh()
+{
+    QTimer *refresh = nullptr;
+    for (QTimer *timer : window->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+        if (timer->interval() == 250)
+            refresh = timer;
+    QVERIFY(refresh);
+    QVERIFY(refresh->isSingleShot());
+    QVERIFY(refresh->isActive());
+
+    refresh->stop();
+    QResizeEvent resize(QSize(1100, 760), window->size());
+    QApplication::sendEvent(window, &resize);
+    QVERIFY(refresh->isActive());
+    QVERIFY(refresh->remainingTime() > 200);
+
+    refresh->stop();
+    window->onRefreshTick(); // a tick always leaves the next one scheduled
+    QVERIFY(refresh->isActive());
+}
+
+void TestMainWindow::refreshFitsTheShownTable_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("measured");
+    QTest::addColumn<int>("formula");
+    QTest::newRow("client selection") << 0 << "tableWidget_clientSelection" << "tableWidget_clientSelection" << 0;
+    QTest::newRow("client history") << 1 << "tableWidget_clientHistory" << "tableWidget_clientHistory" << 1;
+    QTest::newRow("program selection") << 2 << "tableWidget_programSelection" << "tableWidget_programSelection" << 2;
+    QTest::newRow("program lines") << 3 << "tableWidget_program" << "tableWidget_program" << 3;
+    QTest::newRow("preset selection") << 4 << "tableWidget_presetSelection" << "tableWidget_presetSelection" << 4;
+    QTest::newRow("work") << 6 << "tableWidget_work" << "tableWidget_work" << 6;
+    QTest::newRow("machines, by their group") << 7 << "tableWidget_machinesSelection" << "groupBox_40" << 7;
+    QTest::newRow("device log, by the machines' group") << 7 << "tableWidget_vorelLogs" << "groupBox_40" << 8;
+}
+
+void TestMainWindow::refreshFitsTheShownTable()
+{
+    QFETCH(int, page);
+    QFETCH(QString, table);
+    QFETCH(QString, measured);
+    QFETCH(int, formula);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    pages()->setCurrentIndex(page);
+    auto *shown = get<QTableWidget>(qPrintable(table));
+    QTRY_VERIFY(shown->isVisible());
+    window->onRefreshTick();
+
+    const int width = get(qPrintable(measured))->width();
+    const Widths expected = QList<Widths (*)(int)>{
+        ColumnWidths::clientSelection, ColumnWidths::clientHistory, ColumnWidths::programSelection,
+        ColumnWidths::programLines, ColumnWidths::presetSelection, nullptr, ColumnWidths::work,
+        ColumnWidths::machines, ColumnWidths::deviceLog}.at(formula)(width);
+    QCOMPARE(columnWidths(shown), expected);
+}
+
+void TestMainWindow::narrowProgramTableBreaksNothing()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    pages()->setCurrentIndex(3);
+    auto *lines = get<QTableWidget>("tableWidget_program");
+    lines->setFixedWidth(560);
+    QTRY_COMPARE(lines->width(), 560);
+    lines->setRowCount(2);
+    lines->setItem(0, 3, new QTableWidgetItem("Not found"));
+
+    window->onRefreshTick();
+    const Widths widths = columnWidths(lines);
+    QCOMPARE(ColumnWidths::programLines(560).at(3), -110);
+    QCOMPARE(widths.at(0), 90);
+    QCOMPARE(widths.at(1), 300);
+    QCOMPARE(widths.at(2), 80);
+    QCOMPARE(widths.at(4), 80);
+    QCOMPARE(widths.at(5), 90);
+    QVERIFY(widths.at(3) >= 0); // the table's own rule for a width below zero
+    QVERIFY(!lines->grab().isNull());
+    window->onRefreshTick();
+}
+
+void TestMainWindow::historyRowsFitTheirText()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    pages()->setCurrentIndex(1);
+    auto *history = get<QTableWidget>("tableWidget_clientHistory");
+    history->setRowCount(2);
+    history->setItem(0, 1, new QTableWidgetItem("one line"));
+    history->setItem(1, 1, new QTableWidgetItem("first\nsecond\nthird\nfourth"));
+    history->setRowHeight(1, 10);
+    window->onRefreshTick();
+    QVERIFY(history->rowHeight(1) > 2 * history->rowHeight(0));
+}
+
+void TestMainWindow::selectionButtonsNeedAClient_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("programs of a client, none named") << 2 << "radioButton_programClient" << "" << false;
+    QTest::newRow("programs of a client, Anna") << 2 << "radioButton_programClient" << "Anna" << true;
+    QTest::newRow("general programs, none named") << 2 << "radioButton_programGenuine" << "" << true;
+    QTest::newRow("presets of a client, none named") << 4 << "radioButton_presetClient" << "" << false;
+    QTest::newRow("presets of a client, Anna") << 4 << "radioButton_presetClient" << "Anna" << true;
+    QTest::newRow("general presets, none named") << 4 << "radioButton_presetGeneral" << "" << true;
+    QTest::newRow("genuine presets, none named") << 4 << "radioButton_presetGenuine" << "" << true;
+}
+
+void TestMainWindow::selectionButtonsNeedAClient()
+{
+    QFETCH(int, page);
+    QFETCH(QString, source);
+    QFETCH(QString, client);
+    QFETCH(bool, enabled);
+    get<QLineEdit>("lineEdit_client_name")->setText(client);
+    pages()->setCurrentIndex(page);
+    get<QRadioButton>(qPrintable(source))->setChecked(true);
+    const QStringList buttons = page == 2
+        ? QStringList{"new", "delete", "moveUp", "moveDown", "edit"}
+        : QStringList{"new", "delete", "moveUp", "moveDown", "edit", "toProgram"};
+    const QString prefix = page == 2 ? "pushButton_programSelection_" : "pushButton_presetSelection_";
+    for (const QString &name : buttons)
+        get(qPrintable(prefix + name))->setEnabled(!enabled);
+
+    window->onRefreshTick();
+    for (const QString &name : buttons)
+        QVERIFY2(get(qPrintable(prefix + name))->isEnabled() == enabled, qPrintable(name));
+}
+
+void TestMainWindow::withoutMachinesTransmitAndConnectionStayOff()
+{
+    const char *const work[] = {"pushButton_work_start", "pushButton_work_stop"};
+    const char *const device[] = {"lineEdit_workMachineName", "pushButton_copyNetIP", "lineEdit_MachineDirectIP",
+                                  "pushButton_vorelAuto", "pushButton_machine_connect",
+                                  "pushButton_machine_disconnect"};
+    for (const char *name : work)
+        get(name)->setEnabled(true);
+    for (const char *name : device)
+        get(name)->setEnabled(true);
+
+    pages()->setCurrentIndex(6);
+    window->onRefreshTick();
+    for (const char *name : work)
+        QVERIFY2(!get(name)->isEnabled(), name);
+    pages()->setCurrentIndex(7);
+    window->onRefreshTick();
+    for (const char *name : device)
+        QVERIFY2(!get(name)->isEnabled(), name);
+
+    // The program-to-work buttons keep whatever state they had.
+    for (bool on : {false, true}) {
+        get("pushButton_program_programToWork")->setEnabled(on);
+        get("pushButton_programSelection_toWork")->setEnabled(!on);
+        window->onPollTick();
+        QCOMPARE(get("pushButton_program_programToWork")->isEnabled(), on);
+        QCOMPARE(get("pushButton_programSelection_toWork")->isEnabled(), !on);
+    }
+}
+
+void TestMainWindow::deviceNotices()
+{
+    auto *info = get<QLabel>("deviceInfoLabel");
+    auto *remaining = get<QLabel>("label_work_remainingTime");
+    Flags none, ready, lost;
+    ready.connected = ready.ready = true;
+    lost.disconnected = true;
+
+    remaining->setText("12:05");
+    window->showDeviceNotices({{"box 1", 0, ready}, {"box 2", 1, none}});
+    QCOMPARE(info->text(), QString("Vorel box 1 Ready "));
+    QCOMPARE(remaining->text(), QString("12:05"));
+
+    window->showDeviceNotices({{"box 1", 0, none}, {"box 2", 1, none}});
+    QCOMPARE(info->text(), QString("Vorel box 1 Ready ")); // nothing new: kept
+
+    window->showDeviceNotices({{"box 1", 0, lost}, {"box 2", 1, ready}});
+    QCOMPARE(info->text(), QString("Vorel box 1 Disconnected Vorel box 2 Ready "));
+    QCOMPARE(remaining->text(), QString("--"));
+
+    window->onRefreshTick(); // no sessions report anything yet
+    QCOMPARE(info->text(), QString("Vorel box 1 Disconnected Vorel box 2 Ready "));
+}
+
+void TestMainWindow::refreshTakesAnAcceptedNote()
+{
+    auto *notes = window->findChild<DialogNotes *>();
+    QVERIFY(notes);
+    QCOMPARE(notes->parent(), window);
+    QCOMPARE(notes->windowModality(), Qt::WindowModal);
+    notes->setNote("call back", "20.03.2026 10:15", 1);
+    notes->show();
+    notes->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    window->onRefreshTick();
+    QVERIFY(!notes->takeAccepted()); // the tick took it
+}
+
+void TestMainWindow::aboutDialogIsReused()
+{
+    auto abouts = [] {
+        QList<AboutDialog *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *about = qobject_cast<AboutDialog *>(w))
+                found << about;
+        return found;
+    };
+    QCOMPARE(abouts().size(), 1);
+    AboutDialog *about = abouts().first();
+    QVERIFY(!about->parent());
+    QCOMPARE(about->windowModality(), Qt::WindowModal);
+    QVERIFY(about->isHidden());
+
+    // Clicked through the platform, so a dialog shut out by the window's own modality would show here.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    pages()->setCurrentIndex(8);
+    auto *open = get<QPushButton>("pushButton_about");
+    QTRY_VERIFY(open->isVisible());
+    platformClick(open);
+    QTRY_VERIFY(about->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    platformClick(open); // already shown: nothing more
+    QCOMPARE(abouts(), QList<AboutDialog *>{about});
+
+    platformClick(about->findChild<QPushButton *>("pushButton"));
+    QTRY_VERIFY(!about->isVisible());
+    platformClick(open);
+    QTRY_VERIFY(about->isVisible());
+    QCOMPARE(about->findChild<QLabel *>("label_release")->text(), QString("0.1.6"));
+    about->close(); // the window's own close button
+    QVERIFY(!about->isVisible());
+    platformClick(open);
+    QTRY_VERIFY(about->isVisible());
+    QCOMPARE(abouts(), QList<AboutDialog *>{about});
+    about->close();
+}
+
+void TestMainWindow::machineTableOpensNoEditor()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    pages()->setCurrentIndex(7);
+    auto *table = get<QTableWidget>("tableWidget_machinesSelection");
+    CheckBoxDelegate delegate;
+    table->setItemDelegateForColumn(5, &delegate);
+    table->setRowCount(2);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            auto *item = new QTableWidgetItem(column == 5 ? QString::number(row) : QString("cell"));
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            table->setItem(row, column, item);
+        }
+    }
+    QTRY_VERIFY(table->isVisible());
+    const QPoint centre = table->visualRect(table->model()->index(0, 5)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    table->setCurrentCell(1, 5);
+    QVERIFY(table->findChildren<QCheckBox *>().isEmpty());
+    QVERIFY(table->viewport()->findChildren<QCheckBox *>().isEmpty());
+    QCOMPARE(table->item(0, 5)->text(), QString("0"));
+    table->setItemDelegateForColumn(5, nullptr);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
