@@ -44,7 +44,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->setupUi(this);
     connect(ui->MainPage, &QTabWidget::currentChanged, this, &MainWindow::on_MainPage_currentChanged);
     connect(ui->pushButton_about, &QPushButton::clicked, this, &MainWindow::on_pushButton_about_clicked);
-    clientPages = std::make_unique<ClientPages>(*ui);
+    clientPages = std::make_unique<ClientPages>(*ui, clients);
     programPages = std::make_unique<ProgramPages>(*ui, settings);
     presetPages = std::make_unique<PresetPages>(*ui, settings);
     workPage = std::make_unique<WorkPage>(*ui);
@@ -65,6 +65,21 @@ MainWindow::MainWindow(QWidget *parent)
     programNameDialog->setWindowModality(Qt::WindowModal);
     notesDialog = new DialogNotes(this);
     notesDialog->setWindowModality(Qt::WindowModal);
+
+    const QString data = settings.dataDir();
+    presets.setPath(data + QStringLiteral("presets.dat"));
+    genuinePresets.setPath(data + QStringLiteral("genpresets.dat"));
+    programs.setPath(data + QStringLiteral("programs.dat"));
+    clients.setDataDir(data);
+    workList.setPath(data + QStringLiteral("work.dat"));
+    // The global work list starts empty in every run; the machines bring their own.
+    presets.readBase();
+    genuinePresets.readBase();
+    programs.readBase();
+    clients.readBase();
+
+    clients.first();
+    clients.loadHistory();
 
     presetPages->showSource(settings.presetsGenuine());
     programPages->showSource(settings.programsGenuine());
@@ -269,13 +284,14 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::onPollTick()
 {
-    mergeAnnouncements();
-    stepMachines();
-    if (knownMachineCount() == 0)
+    const DeviceSlots::PollReport report = machineSlots.poll(devicePage->selectedRow());
+    if (report.tableDirty)
+        deviceTableDirty = true;
+    if (!report.anyMachine)
         return;
-    const int slot = selectedSlot();
-    takeSelectedMachineNews(slot);
-    programPages->updateToWorkButtons(sequencerRunning(slot), clientPages->clientNameEmpty());
+    if (report.statusFresh)
+        ui->label_work_remainingTime->setText(report.remainingText);
+    programPages->updateToWorkButtons(sequencerRunning(report.slot), clientPages->clientNameEmpty());
 }
 
 void MainWindow::onRefreshTick()
@@ -359,73 +375,85 @@ void MainWindow::refreshDevicePage()
         devicePage->rebuildMachineTable();
 }
 
-// The device side. Until the machine list, the sessions and the sequencers are part of the
-// window there are no machines: the ticks stop at the "no machine known" branches.
+// The device side: the machine list, the five sessions and their sequencers.
 
 void MainWindow::loadMachines()
 {
+    machines.setPath(settings.dataDir() + QStringLiteral("machines.dat"));
+    machines.load();
+    machineSlots.bindSlots();
+    if (machines.count() > 0)
+        updateWorkTabTitle(machines.count(), machines.records().first().name);
 }
 
 void MainWindow::saveMachines()
 {
+    machines.saveBase();
 }
 
 void MainWindow::startDiscovery()
 {
-}
-
-void MainWindow::mergeAnnouncements()
-{
-}
-
-void MainWindow::stepMachines()
-{
+    broadcastUdp.listen();
 }
 
 int MainWindow::knownMachineCount() const
 {
-    return 0;
+    return machines.count();
 }
 
-int MainWindow::selectedSlot()
+int MainWindow::selectedSlot() const
 {
-    return std::clamp(devicePage->selectedRow(), 0, deviceSlots - 1);
-}
-
-void MainWindow::takeSelectedMachineNews(int slot)
-{
-    Q_UNUSED(slot)
+    const int index = machines.selectedIndex(devicePage->selectedRow());
+    return index < 0 ? -1 : machines.records().at(index).slot;
 }
 
 QList<DeviceNotices::MachineNotice> MainWindow::takeDeviceNotices()
 {
-    return {};
+    QList<DeviceNotices::MachineNotice> notices;
+    for (int i = 0; i < qMin(machines.count(), deviceSlots); ++i) {
+        const MachineRecord &machine = machines.records().at(i);
+        if (machine.slot < 0 || machine.slot >= deviceSlots)
+            continue;
+        Vorel &session = devices[machine.slot];
+        DeviceNotices::MachineNotice notice{machine.name, machine.slot, {}};
+        notice.flags.tryConnect = session.takeNotifyTryConnect();
+        notice.flags.connecting = session.takeNotifyConnecting();
+        notice.flags.connected = session.takeNotifyConnected();
+        notice.flags.disconnected = session.takeNotifyDisconnected();
+        notice.flags.ready = session.takeNotifyReady();
+        notice.flags.warming = session.takeNotifyWarming();
+        notice.flags.transmitting = session.takeNotifyTransmitting();
+        notices << notice;
+    }
+    return notices;
 }
 
 void MainWindow::resetSequencer(int slot)
 {
-    Q_UNUSED(slot)
+    if (slot >= 0 && slot < deviceSlots)
+        sequencers[slot].setState(Sequencer::S_IDLE);
 }
 
 bool MainWindow::sequencerRunning(int slot) const
 {
-    Q_UNUSED(slot)
-    return false;
+    return slot >= 0 && slot < deviceSlots && sequencers[slot].running();
 }
 
 void MainWindow::showTransmitProgress(int slot)
 {
-    Q_UNUSED(slot)
+    Q_UNUSED(slot) // the work table and its progress cells come with the Work page
 }
 
 bool MainWindow::readyToTransmit(int slot) const
 {
-    Q_UNUSED(slot)
-    return false;
+    if (slot < 0 || slot >= deviceSlots)
+        return false;
+    const int index = machines.selectedIndex(devicePage->selectedRow());
+    const Vorel &session = devices[slot];
+    return session.online() && session.isConnected() && !machines.records().at(index).work.baseError();
 }
 
 bool MainWindow::sessionActive(int slot) const
 {
-    Q_UNUSED(slot)
-    return false;
+    return slot >= 0 && slot < deviceSlots && devices[slot].sessionActive();
 }

@@ -1,7 +1,20 @@
 #pragma once
 
 #include "app/devicenotices.h"
+#include "clients/clientbase.h"
+#include "devices/broadcastudp.h"
+#include "devices/deviceslots.h"
+#include "devices/machinelist.h"
+#include "devices/vorel.h"
+#include "library/presetbase.h"
+#include "library/program.h"
+#include "library/programbase.h"
 #include "settings/settings.h"
+#include "store/clock.h"
+#include "work/sequencer.h"
+#include "work/worklist.h"
+
+#include <array>
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -35,6 +48,8 @@ public:
 
     Settings &appSettings() { return settings; }
     int currentPageIndex() const { return currentPage; }
+    MachineList &machineList() { return machines; }
+    DeviceSlots &slotsOfDevices() { return machineSlots; }
 
     // A short message at the mouse pointer, gone after about 4.75 s.
     void showPopup(const QString &text);
@@ -77,11 +92,8 @@ private:
     void loadMachines();
     void saveMachines();
     void startDiscovery();
-    void mergeAnnouncements();
-    void stepMachines();
     int knownMachineCount() const;
-    int selectedSlot();
-    void takeSelectedMachineNews(int slot);
+    int selectedSlot() const;
     QList<DeviceNotices::MachineNotice> takeDeviceNotices();
     void resetSequencer(int slot);
     bool sequencerRunning(int slot) const;
@@ -95,8 +107,21 @@ private:
     std::unique_ptr<AboutDialog> aboutDialog;
     int currentPage = 0;
     Settings settings;
+    PresetBase presets;
+    PresetBase genuinePresets;
+    ClientBase clients;
+    ProgramBase programs;
+    Program editedProgram;
+    WorkList workList;
     QTimer *refreshTimer = nullptr;
-    static constexpr int deviceSlots = 5;
+    BroadcastUDP broadcastUdp;
+    MachineList machines;
+    std::array<Vorel, MachineList::SlotCount> devices;
+    static constexpr int deviceSlots = MachineList::SlotCount;
+    SystemClock clock;
+    std::array<Sequencer, deviceSlots> sequencers{{Sequencer(clock), Sequencer(clock), Sequencer(clock),
+                                                   Sequencer(clock), Sequencer(clock)}};
+    DeviceSlots machineSlots{machines, devices, sequencers, broadcastUdp, clock};
     QTimer *pollTimer = nullptr;
     QWidget *infoBar = nullptr;
     QLabel *deviceInfoLabel = nullptr;

@@ -1,11 +1,13 @@
 #include "clients/clientpages.h"
 
 #include "app/columnwidths.h"
+#include "clients/clientbase.h"
 #include "ui_mainwindow.h"
 #include "widgets/tablecolumns.h"
 
-ClientPages::ClientPages(Ui::MainWindow &ui)
+ClientPages::ClientPages(Ui::MainWindow &ui, ClientBase &clients)
     : ui(ui)
+    , clients(clients)
 {
 }
 
@@ -16,6 +18,7 @@ void ClientPages::enterSelection()
 
 void ClientPages::leaveSelection()
 {
+    clients.saveBase();
     ui.lineEdit_clientSelection_search->clear();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ClientBase;
+
 namespace Ui {
 class MainWindow;
 }
@@ -10,7 +12,7 @@ class MainWindow;
 class ClientPages
 {
 public:
-    explicit ClientPages(Ui::MainWindow &ui);
+    ClientPages(Ui::MainWindow &ui, ClientBase &clients);
 
     void enterSelection();
     void leaveSelection();
@@ -29,4 +31,5 @@ public:
 
 private:
     Ui::MainWindow &ui;
+    ClientBase &clients;
 };

@@ -45,7 +45,7 @@ private slots:
 
 private:
     QProcessEnvironment environment(const QString &home) const;
-    void runUntilStarted(const QString &home, const QStringList &arguments = {});
+    void runUntilStarted(const QString &home, bool firstStart, const QStringList &arguments = {});
 };
 
 QProcessEnvironment TestStartup::environment(const QString &home) const
@@ -59,8 +59,9 @@ QProcessEnvironment TestStartup::environment(const QString &home) const
     return env;
 }
 
-void TestStartup::runUntilStarted(const QString &home, const QStringList &arguments)
+void TestStartup::runUntilStarted(const QString &home, bool firstStart, const QStringList &arguments)
 {
+    const QString data = home + "/.local/share/VorelStudio/data/";
     QProcess app;
     app.setProcessEnvironment(environment(home));
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -69,10 +70,16 @@ void TestStartup::runUntilStarted(const QString &home, const QStringList &argume
     // The refresh timer only starts once construction is done; give the window a moment.
     QTest::qWait(1500);
     QCOMPARE(app.state(), QProcess::Running);
+    // Start-up rewrites the clients; the machines and the settings wait for the exit.
+    QVERIFY(QFile::exists(data + "clients.dat"));
+    QVERIFY(!QFile::exists(data + "machines.dat"));
+    QCOMPARE(QFile::exists(data + "settings.dat"), !firstStart);
     app.terminate(); // handled as a normal quit
     QVERIFY(app.waitForFinished(20000));
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
+    QVERIFY(QFile::exists(data + "machines.dat"));
+    QVERIFY(QFile::exists(data + "settings.dat"));
 }
 
 void TestStartup::commandLine_data()
@@ -103,7 +110,7 @@ void TestStartup::firstAndSecondStart()
     QTemporaryDir home;
     const QString data = home.path() + "/.local/share/VorelStudio/data/";
 
-    runUntilStarted(home.path(), {"some-file.bkp"}); // a positional argument changes nothing
+    runUntilStarted(home.path(), true, {"some-file.bkp"}); // a positional argument changes nothing
     QVERIFY(QFile::exists(data + "settings.dat"));
     const QCborMap first = readMap(data + "settings.dat");
     QCOMPARE(first.value(QLatin1StringView("machineAutoconnect")).toString(), QString("1"));
@@ -122,7 +129,9 @@ void TestStartup::firstAndSecondStart()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QCborValue(changed).toCbor());
     }
-    runUntilStarted(home.path());
+    QFile::remove(data + "machines.dat");
+    QFile::remove(data + "clients.dat");
+    runUntilStarted(home.path(), false);
     const QByteArray second = QByteArray::fromHex(readMap(data + "settings.dat").value(QLatin1StringView("geometry")).toString().toLatin1());
     QCOMPARE(normalGeometry(second).size(), moved.size());
 }

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,7 @@ private slots:
     void cleanup();
 
     void startupChangesFromPageZeroToPageZero();
+    void startupSavesClientsAndLeavingWorkSavesMachines();
     void leavingAPageClearsItsSearch_data();
     void leavingAPageClearsItsSearch();
     void enteringASelectionPageShowsTheSourceFromTheSettings();
@@ -149,6 +151,17 @@ void TestMainWindow::startupChangesFromPageZeroToPageZero()
     QCOMPARE(trace, QStringList({"tab close 0", "new tab 0"}));
     QCOMPARE(window->currentPageIndex(), 0);
     QCOMPARE(pages()->currentIndex(), 0);
+}
+
+void TestMainWindow::startupSavesClientsAndLeavingWorkSavesMachines()
+{
+    const QString data = window->appSettings().dataDir();
+    QVERIFY(QFile::exists(data + "clients.dat"));
+    QFile::remove(data + "machines.dat");
+    pages()->setCurrentIndex(6);
+    QVERIFY(!QFile::exists(data + "machines.dat"));
+    pages()->setCurrentIndex(7);
+    QVERIFY(QFile::exists(data + "machines.dat"));
 }
 
 void TestMainWindow::leavingAPageClearsItsSearch_data()
@@ -454,8 +467,13 @@ void TestMainWindow::deviceNotices()
     ready.connected = ready.ready = true;
     lost.disconnected = true;
 
+    Sequencer &first = window->slotsOfDevices().sequencer(0);
+    first.start(); // no device bound: it waits for one
+    QCOMPARE(first.state(), int(Sequencer::S_WAIT_RF_READY));
+
     remaining->setText("12:05");
     window->showDeviceNotices({{"box 1", 0, ready}, {"box 2", 1, none}});
+    QCOMPARE(first.state(), int(Sequencer::S_WAIT_RF_READY));
     QCOMPARE(info->text(), QString("Vorel box 1 Ready "));
     QCOMPARE(remaining->text(), QString("12:05"));
 
@@ -465,6 +483,8 @@ void TestMainWindow::deviceNotices()
     window->showDeviceNotices({{"box 1", 0, lost}, {"box 2", 1, ready}});
     QCOMPARE(info->text(), QString("Vorel box 1 Disconnected Vorel box 2 Ready "));
     QCOMPARE(remaining->text(), QString("--"));
+    QCOMPARE(first.state(), int(Sequencer::S_IDLE));
+    QVERIFY(!first.running());
 
     window->onRefreshTick(); // no sessions report anything yet
     QCOMPARE(info->text(), QString("Vorel box 1 Disconnected Vorel box 2 Ready "));
