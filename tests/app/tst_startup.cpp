@@ -1,5 +1,7 @@
 // Starts the real application on the offscreen platform in an empty home folder and closes it
 // the way a logout would.
+#include "testfiles.h"
+
 #include <QCborMap>
 #include <QCborValue>
 
@@ -13,12 +15,6 @@
 #include <QWidget>
 
 namespace {
-
-QCborMap readMap(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCborValue::fromCbor(f.readAll()).toMap() : QCborMap();
-}
 
 // The normal geometry inside a QWidget::saveGeometry() blob.
 QRect normalGeometry(const QByteArray &blob)
@@ -112,7 +108,7 @@ void TestStartup::firstAndSecondStart()
 
     runUntilStarted(home.path(), true, {"some-file.bkp"}); // a positional argument changes nothing
     QVERIFY(QFile::exists(data + "settings.dat"));
-    const QCborMap first = readMap(data + "settings.dat");
+    const QCborMap first = TestFiles::readRoot(data + "settings.dat");
     QCOMPARE(first.value(QLatin1StringView("machineAutoconnect")).toString(), QString("1"));
     QCOMPARE(first.value(QLatin1StringView("operator")).toMap().value(QLatin1StringView("typ")).toString(), QString("noname"));
     const QByteArray geometry = QByteArray::fromHex(first.value(QLatin1StringView("geometry")).toString().toLatin1());
@@ -132,7 +128,7 @@ void TestStartup::firstAndSecondStart()
     QFile::remove(data + "machines.dat");
     QFile::remove(data + "clients.dat");
     runUntilStarted(home.path(), false);
-    const QByteArray second = QByteArray::fromHex(readMap(data + "settings.dat").value(QLatin1StringView("geometry")).toString().toLatin1());
+    const QByteArray second = QByteArray::fromHex(TestFiles::readRoot(data + "settings.dat").value(QLatin1StringView("geometry")).toString().toLatin1());
     QCOMPARE(normalGeometry(second).size(), moved.size());
 }
 

@@ -12,34 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "testfiles.h"
+
+using namespace TestFiles;
+
 namespace {
-
-QCborMap readRoot(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCborValue::fromCbor(f.readAll()).toMap() : QCborMap();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeRoot(const QString &path, const QCborMap &root)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(QCborValue(root).toCbor());
-}
-
-QStringList keysOf(const QCborMap &map)
-{
-    QStringList keys;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        keys << it.key().toString();
-    return keys;
-}
 
 // Every file under a folder with its bytes, to see that nothing was written or deleted.
 QMap<QString, QByteArray> snapshot(const QString &root)

@@ -8,28 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "testfiles.h"
+
+using namespace TestFiles;
+
 namespace {
-
-QCborMap readRoot(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCborValue::fromCbor(f.readAll()).toMap() : QCborMap();
-}
-
-void writeRoot(const QString &path, const QCborMap &root)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QCborValue(root).toCbor());
-}
-
-QStringList keysOf(const QCborMap &map)
-{
-    QStringList keys;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        keys << it.key().toString();
-    return keys;
-}
 
 // "Name:version:minutes:frequency"; minutes "-" leaves the work time unset.
 Preset presetOf(const QString &entry)

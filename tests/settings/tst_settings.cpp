@@ -1,4 +1,5 @@
 #include "settings/settings.h"
+#include "testfiles.h"
 
 #include <QCborValue>
 #include <QCoreApplication>
@@ -7,25 +8,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QCborMap readFileMap(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCborValue::fromCbor(f.readAll()).toMap();
-}
-
-void writeFileMap(const QString &path, const QCborMap &map)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QCborValue(map).toCbor());
-}
-
-} // namespace
 
 class TestSettings : public QObject
 {
@@ -75,7 +57,7 @@ void TestSettings::reading()
 
     Settings settings;
     settings.initPaths("settings.dat");
-    writeFileMap(settings.settingsPath(), file);
+    TestFiles::writeRoot(settings.settingsPath(), file);
     QVERIFY(settings.readSettings());
     QJsonObject written;
     settings.writeJson(written);
@@ -102,7 +84,7 @@ void TestSettings::roundTripWritesOnlyKnownKeys()
     settings.initPaths(QStringLiteral("settings.dat"));
     const QString path = settings.settingsPath();
 
-    writeFileMap(path, QCborMap{{"operator", QCborMap{{"typ", "   "}}},
+    TestFiles::writeRoot(path, QCborMap{{"operator", QCborMap{{"typ", "   "}}},
                                 {"unknown", "x"},
                                 {"geometry", "00ff10"},
                                 {"presetsGenuine", "1"}});
@@ -111,21 +93,18 @@ void TestSettings::roundTripWritesOnlyKnownKeys()
     QCOMPARE(settings.geometry(), QByteArray::fromHex("00ff10"));
     QVERIFY(settings.saveSettings());
 
-    const QCborMap back = readFileMap(path);
-    QStringList keys;
-    for (auto it = back.begin(); it != back.end(); ++it)
-        keys << it.key().toString();
-    QCOMPARE(keys, QStringList({"geometry", "machineAutoconnect", "machineIP", "operator", "presetsGenuine", "programsGenuine"}));
+    const QCborMap back = TestFiles::readRoot(path);
+    QCOMPARE(TestFiles::keysOf(back), QStringList({"geometry", "machineAutoconnect", "machineIP", "operator", "presetsGenuine", "programsGenuine"}));
     QCOMPARE(back.value(QLatin1StringView("operator")).toMap().value(QLatin1StringView("typ")).toString(), QString("noname"));
     QCOMPARE(back.value(QLatin1StringView("geometry")).toString(), QString("00ff10"));
 
     // "operator" as a string is ignored; a named operator survives.
     Settings named;
     named.initPaths(QStringLiteral("settings.dat"));
-    writeFileMap(path, QCborMap{{"operator", QCborMap{{"typ", "Ada"}}}});
+    TestFiles::writeRoot(path, QCborMap{{"operator", QCborMap{{"typ", "Ada"}}}});
     QVERIFY(named.readSettings());
     QCOMPARE(named.operatorName(), QString("Ada"));
-    writeFileMap(path, QCborMap{{"operator", "Bob"}});
+    TestFiles::writeRoot(path, QCborMap{{"operator", "Bob"}});
     QVERIFY(named.readSettings());
     QCOMPARE(named.operatorName(), QString("Ada"));
 

@@ -1,5 +1,6 @@
 #include "store/fields.h"
 #include "store/recordbase.h"
+#include "testfiles.h"
 
 #include <QCborStreamWriter>
 #include <QFile>
@@ -91,19 +92,6 @@ QCborMap presetsWith(const QCborArray &records, const QCborValue &version = QCbo
     return root;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 } // namespace
 
 class TestStore : public QObject
@@ -145,7 +133,7 @@ void TestStore::emptyBaseIsTwentyBytes()
     ItemBase base;
     base.setPath(dir.filePath("presets.dat"));
     QVERIFY(base.saveBase());
-    QCOMPARE(readAll(base.path()).toHex(' '),
+    QCOMPARE(TestFiles::readBytes(base.path()).toHex(' '),
              QByteArray("a2 67 70 72 65 73 65 74 73 80 67 76 65 72 73 69 6f 6e 61 31"));
 }
 
@@ -156,19 +144,12 @@ void TestStore::rootKeysAscend()
     base.append(Item());
     base.setPath(dir.filePath("work.dat"));
     QVERIFY(base.saveBase());
-    // QCborMap keeps the order of the bytes, so its keys show the stored order.
-    const QCborMap decoded = QCborValue::fromCbor(readAll(base.path())).toMap();
-    QStringList keys;
-    for (auto it = decoded.begin(); it != decoded.end(); ++it)
-        keys << it.key().toString();
-    QCOMPARE(keys, QStringList({"bse", "nam", "program", "tim", "ver", "version"}));
+    const QCborMap decoded = TestFiles::readRoot(base.path());
+    QCOMPARE(TestFiles::keysOf(decoded), QStringList({"bse", "nam", "program", "tim", "ver", "version"}));
 
     // and inside a record
     const QCborMap record = decoded.value(QLatin1StringView("program")).toArray().at(0).toMap();
-    QStringList recordKeys;
-    for (auto it = record.begin(); it != record.end(); ++it)
-        recordKeys << it.key().toString();
-    QCOMPARE(recordKeys, QStringList({"cre", "nam", "tim", "ver"}));
+    QCOMPARE(TestFiles::keysOf(record), QStringList({"cre", "nam", "tim", "ver"}));
 }
 
 void TestStore::reading_data()
@@ -216,7 +197,7 @@ void TestStore::reading()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("presets.dat");
-    writeAll(path, bytes);
+    TestFiles::writeBytes(path, bytes);
     ItemBase base = baseOf({"stale one", "stale two"});
     base.setPath(path);
     QVERIFY(base.readBase()); // a file that opens reads, whatever its content
@@ -476,21 +457,21 @@ void TestStore::damagedFileIsKept()
     QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
     const QString path = dir.filePath("presets.dat");
-    writeAll(path, bytes);
+    TestFiles::writeBytes(path, bytes);
 
     ItemBase base;
     base.setPath(path);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a readable database"));
     QVERIFY(base.readBase());
     QCOMPARE(base.count(), 0);
-    QCOMPARE(readAll(path), bytes); // reading never touches the file
+    QCOMPARE(TestFiles::readBytes(path), bytes); // reading never touches the file
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Kept the unreadable file"));
     QVERIFY(base.saveBase());
     const QString kept = base.keptDamagedPath();
     QVERIFY(kept.startsWith(path + ".damaged-"));
-    QCOMPARE(readAll(kept), bytes);
-    QCOMPARE(readAll(path).size(), 20);
+    QCOMPARE(TestFiles::readBytes(kept), bytes);
+    QCOMPARE(TestFiles::readBytes(path).size(), 20);
 
     // Only the first overwrite keeps a copy.
     QVERIFY(base.saveBase());
@@ -503,7 +484,7 @@ void TestStore::failedSaveKeepsPreviousFile()
     ItemBase base = baseOf({"first"});
     base.setPath(dir.filePath("presets.dat"));
     QVERIFY(base.saveBase());
-    const QByteArray before = readAll(base.path());
+    const QByteArray before = TestFiles::readBytes(base.path());
 
     // A folder in the way of the file: the save cannot complete.
     ItemBase blocked = baseOf({"x"});
@@ -529,7 +510,7 @@ void TestStore::failedSaveKeepsPreviousFile()
     const bool saved2 = base.saveBase();
     setrlimit(RLIMIT_FSIZE, &saved);
     QVERIFY(!saved2);
-    QCOMPARE(readAll(base.path()), before);
+    QCOMPARE(TestFiles::readBytes(base.path()), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
 #endif
 }

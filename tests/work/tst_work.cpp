@@ -9,28 +9,11 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include "testfiles.h"
+
+using namespace TestFiles;
+
 namespace {
-
-QCborMap readRoot(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCborValue::fromCbor(f.readAll()).toMap() : QCborMap();
-}
-
-void writeRoot(const QString &path, const QCborMap &root)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QCborValue(root).toCbor());
-}
-
-QStringList keysOf(const QCborMap &map)
-{
-    QStringList keys;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        keys << it.key().toString();
-    return keys;
-}
 
 WorkLine lineOf(const QString &name, int version, int minutes, int base, const QString &value = QString())
 {
