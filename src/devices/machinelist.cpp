@@ -28,10 +28,10 @@ int MachineList::addMachine()
     }
     setCurrent(0);
     insertAtCurrent(MachineRecord());
-    // A list read from a longer file may still hold a machine past the fifth with a slot.
+    // Gives the new machine the lowest free slot, and takes the slot of a machine pushed past the
+    // fifth (a list read from a longer file) so the new one can have it.
     for (int slot : settleSlots())
         freed = freed < 0 ? slot : freed;
-    records()[0].slot = lowestFreeSlot();
     return freed;
 }
 
