@@ -152,11 +152,15 @@ void Sequencer::tick()
         // Whole seconds since the line started, counting on across midnight.
         const int elapsed = ((m_lineStart.secsTo(clock.now().time()) % SecondsPerDay) + SecondsPerDay) % SecondsPerDay;
         const int durationSeconds = secondsOf(m_lineDuration);
-        SequencerLine &line = m_lines[m_lineIndex - 1];
+        // A start, a reset or new lines during a line leave no current line: the line on air is
+        // still timed to its end, but there is no progress to show for it.
+        SequencerLine *line = m_lineIndex > 0 && m_lineIndex <= m_lines.size() ? &m_lines[m_lineIndex - 1] : nullptr;
         if (qint64(elapsed) * 1000 < qint64(durationSeconds) * 1000) {
-            line.progress = int(double(elapsed) / double(durationSeconds) * 100.0);
+            if (line)
+                line->progress = int(double(elapsed) / double(durationSeconds) * 100.0);
         } else {
-            line.progress = 100;
+            if (line)
+                line->progress = 100;
             setState(startNextLine() ? S_SEND_LF : S_STOP_TRANSMIT);
         }
     }
