@@ -136,7 +136,9 @@ void TestSequencer::twoLinesOnTheDevice()
         rig.tick();
         QCOMPARE(sequencer.state(), int(Sequencer::S_WAIT_RF_READY));
     }
-    QCOMPARE(rig.session.requestedLf(), 12345);
+    // Asked for before the device is on air, so the session's first on-air frequency is the
+    // first line's and not the one it held from before.
+    QCOMPARE(rig.session.requestedLf(), 1000);
 
     rig.device->finishWarmUp();
     QVERIFY(rig.tickUntil([&] { return sequencer.state() == Sequencer::S_SEND_LF; }, 40));
@@ -188,7 +190,6 @@ void TestSequencer::twoLinesOnTheDevice()
     QStringList sent = rig.framesSince(mark);
     sent.removeAll(QStringLiteral("CMD_GET 1"));
     sent.removeAll(QStringLiteral("CMD_GET 4"));
-    qDebug() << sent;
     QCOMPARE(sent, (QStringList{"CMD_TIME 123", "CMD_CONTROL 2", "CMD_LF 1000", "CMD_LF 2000", "CMD_CONTROL 3"}));
     QVERIFY(rig.logLines().contains(QStringLiteral("Preset lf:2000")));
 }
