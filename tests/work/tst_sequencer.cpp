@@ -76,6 +76,7 @@ class TestSequencer : public QObject
 private slots:
     void loadLines();
     void twoLinesOnTheDevice();
+    void runAfterReconnecting();
     void timing_data();
     void timing();
     void callsOutsideTheirStates_data();
@@ -192,6 +193,42 @@ void TestSequencer::twoLinesOnTheDevice()
     sent.removeAll(QStringLiteral("CMD_GET 4"));
     QCOMPARE(sent, (QStringList{"CMD_TIME 123", "CMD_CONTROL 2", "CMD_LF 1000", "CMD_LF 2000", "CMD_CONTROL 3"}));
     QVERIFY(rig.logLines().contains(QStringLiteral("Preset lf:2000")));
+}
+
+void TestSequencer::runAfterReconnecting()
+{
+    SessionRig rig(QStringLiteral("127.0.0.111"));
+    QVERIFY2(rig.started, qPrintable(rig.device->errorString()));
+    Sequencer sequencer(rig.clock);
+    sequencer.setDevice(&rig.session);
+    rig.afterTick = [&] { sequencer.tick(); };
+    QVERIFY(rig.bringOnline());
+
+    auto run = [&] {
+        sequencer.loadLines(workOf({"1:1000"}));
+        sequencer.start();
+        if (!rig.tickUntilState(Vorel::M_MACHINE_WARMING, 40))
+            return false;
+        rig.device->finishWarmUp();
+        if (!rig.tickUntil([&] { return sequencer.state() == Sequencer::S_SEND_LF; }, 40))
+            return false;
+        // Long enough for a new frequency to go out.
+        rig.tickUntil([] { return false; }, 20);
+        const bool on = rig.device->frequency() == 1000;
+        rig.clock.time = rig.clock.time.addSecs(60);
+        return rig.tickUntil([&] { return sequencer.state() == Sequencer::S_IDLE; }, 40) && on;
+    };
+    QVERIFY(run());
+
+    // Connecting again sets the device to the connection frequency; the next run at the same
+    // frequency as the last must still send it.
+    rig.session.requestDisconnect();
+    QVERIFY(rig.tickUntilState(Vorel::M_IDLE, 200));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.device->hasClient(), 5000);
+    rig.session.requestConnect();
+    QVERIFY(rig.tickUntil([&] { return rig.session.online() && rig.session.state() == Vorel::M_MACHINE_COMMAND_BRING_UP; }, 200));
+    QCOMPARE(rig.device->frequency(), quint32(Vorel::ConnectLf));
+    QVERIFY(run());
 }
 
 void TestSequencer::timing_data()
