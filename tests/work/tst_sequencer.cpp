@@ -1,30 +1,13 @@
 #include "devices/sessionrig.h"
 #include "work/sequencer.h"
-#include "work/worklist.h"
+#include "work/testlines.h"
 
 #include <QTest>
 
-// The sequencer against a real session: on a simulated device where the issue is what reaches
-// the device, and against a session that is simply put on air where only the timing matters.
-// The host clock is a fake one the tests move by hand.
+// The sequencer against a real session: on a simulated device where what matters is what
+// reaches the device, and against a session that is simply put on air where only the timing
+// matters. The host clock is a fake one the tests move by hand.
 namespace {
-
-// Lines as "minutes:frequency".
-WorkList workOf(const QStringList &lines)
-{
-    WorkList work;
-    int n = 0;
-    for (const QString &text : lines) {
-        WorkLine line;
-        line.name = QStringLiteral("preset %1").arg(++n);
-        line.version = n;
-        line.worktime = Fields::timeFromMinutes(text.section(u':', 0, 0).toInt());
-        line.value = text.section(u':', 1);
-        line.base = BaseCode::General;
-        work.append(line);
-    }
-    return work;
-}
 
 QList<int> progressOf(const Sequencer &sequencer)
 {
