@@ -336,6 +336,8 @@ void Vorel::tick()
         m_disconnectRequest = false;
         setAutoConnect(false);
         if (!isConnected() && m_state != M_IDLE) {
+            // A connection still being made would otherwise complete behind the idle session.
+            disconnectFromDevice();
             m_sessionActive = false;
             m_online = false;
             setState(M_IDLE);
