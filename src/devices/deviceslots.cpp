@@ -33,13 +33,13 @@ int DeviceSlots::slotOf(int index) const
 Vorel *DeviceSlots::sessionOf(int index) const
 {
     const int slot = slotOf(index);
-    return slot < 0 ? nullptr : &sessions[slot];
+    return slot < 0 || releasing[slot] ? nullptr : &sessions[slot];
 }
 
 Sequencer *DeviceSlots::sequencerOf(int index) const
 {
     const int slot = slotOf(index);
-    return slot < 0 ? nullptr : &sequencers[slot];
+    return slot < 0 || releasing[slot] ? nullptr : &sequencers[slot];
 }
 
 int DeviceSlots::indexHolding(int slot) const

@@ -46,6 +46,7 @@ public:
     void bindSlots();
 
     QString tableStatus(int index) const;
+    // None for a machine past the fifth, nor while its slot still lets go of another device.
     Vorel *sessionOf(int index) const;
     Sequencer *sequencerOf(int index) const;
     Vorel &session(int slot) const { return sessions[slot]; }

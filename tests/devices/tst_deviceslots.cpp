@@ -357,6 +357,10 @@ void TestDeviceSlots::sixthSerialEvictsTheFifth()
     QCOMPARE(rig.machines.count(), Count);
     QCOMPARE(rig.indexOfSerial("80000"), -1);
     QCOMPARE(rig.machine(0).slot, evictedSlot);
+    // Until the slot has let go of the evicted device, the new machine has no session to steer.
+    QCOMPARE(rig.duty.sessionOf(0), nullptr);
+    QCOMPARE(rig.duty.sequencerOf(0), nullptr);
+    QCOMPARE(rig.duty.tableStatus(0), QStringLiteral("Ready to connect"));
     QCOMPARE(sequencer.state(), int(Sequencer::S_IDLE));
     QVERIFY(!sequencer.running());
     QCOMPARE(rig.slotFault(), QString());
