@@ -634,14 +634,20 @@ void TestDeviceSlots::announcedDeviceIsConnected()
     SlotsRig rig;
     QVERIFY(rig.listening);
     rig.realPings();
-    SimulatedDevice *device = rig.addDevice("127.0.0.2", 20001, 1000);
+    SimulatedDevice *device = rig.addDevice("127.0.0.2", 20001);
     QVERIFY(device);
     QStringList shown;
     QString remaining;
+    bool typed = false;
     // 320 poll ticks are 8 s of the window's 25 ms timer.
     QVERIFY(rig.pollUntilWithPings([&] {
         if (rig.machines.count() == 0)
             return false;
+        // The serial number the device reports on connecting is the one the list keeps.
+        if (!typed) {
+            rig.machines.records()[0].serialNumber = QStringLiteral("20001 typed by hand");
+            typed = true;
+        }
         const QString status = rig.duty.tableStatus(0);
         if (shown.isEmpty() || shown.last() != status)
             shown << status;

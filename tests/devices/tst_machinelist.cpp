@@ -1,3 +1,4 @@
+#include "devices/announcement.h"
 #include "devices/machinelist.h"
 #include "store/clock.h"
 
@@ -79,6 +80,7 @@ private slots:
     void writtenForm();
     void status_data();
     void status();
+    void refreshAndCreate();
     void saveAndLoad();
     void longFileNumbering();
     void addMachine_data();
@@ -235,6 +237,53 @@ void TestMachineList::status()
     m.booting = booting;
     m.ready = ready;
     QCOMPARE(m.status(FixedClock().now()), expected);
+}
+
+void TestMachineList::refreshAndCreate()
+{
+    Announcement a;
+    a.ip = 0xC0A80132;
+    a.netmask = 0xFFFFFF00;
+    a.mac = {1, 2, 3, 4, 5, 6};
+    a.port = 9000;
+    a.type = 7;
+    a.serialNumber = QStringLiteral("7001");
+    a.occupied = 3;
+    a.occupierIp = 0xC0A80105;
+
+    MachineRecord m;
+    m.name = QStringLiteral("Box");
+    m.createFrom(a);
+    QCOMPARE(m.name, QStringLiteral("7001"));
+    QCOMPARE(m.sipText(), QStringLiteral("192.168.1.50"));
+    QCOMPARE(m.ipText(), QStringLiteral("192.168.1.50"));
+    QCOMPARE(m.occupierIpText(), QStringLiteral("192.168.1.5"));
+    QCOMPARE(m.netmask, 0xFFFFFF00u);
+    QCOMPARE(m.macText(), QStringLiteral("01:02:03:04:05:06"));
+    QCOMPARE(m.port, 9000);
+    QCOMPARE(m.type, 7);
+    const QDateTime now = FixedClock().now();
+    m.markSeen(now);
+    QCOMPARE(m.status(now), QStringLiteral("Occupied"));
+
+    // A refresh keeps the operator's name and address, and the last occupier when nobody is.
+    m.name = QStringLiteral("Box");
+    m.sip = 0x7F000002;
+    a.ip = 0xC0A80133;
+    a.occupied = 0;
+    a.occupierIp = 0;
+    a.ready = true;
+    m.refreshFrom(a);
+    QCOMPARE(m.name, QStringLiteral("Box"));
+    QCOMPARE(m.sipText(), QStringLiteral("127.0.0.2"));
+    QCOMPARE(m.ipText(), QStringLiteral("192.168.1.51"));
+    QCOMPARE(m.occupierIpText(), QStringLiteral("192.168.1.5"));
+    QCOMPARE(m.occupied, 0);
+    QCOMPARE(m.status(now), QStringLiteral("Ready to connect"));
+    a.booting = true;
+    m.refreshFrom(a);
+    QCOMPARE(m.status(now.addSecs(30)), QStringLiteral("Starting"));
+    QCOMPARE(m.status(now.addSecs(31)), QStringLiteral("Unresponsive"));
 }
 
 void TestMachineList::saveAndLoad()
