@@ -208,6 +208,9 @@ DeviceSlots::PollReport DeviceSlots::poll(int selectedRow)
 {
     PollReport report;
     report.tableDirty = mergeAnnouncements();
+    // Sessions log only while they are stepped; pointing them at the records right before costs
+    // nothing and holds even if the list's storage moved since (a copy of it taken elsewhere).
+    pointLogSinks();
 
     std::array<bool, Count> stepped{};
     for (int i = 0; i < qMin(machines.count(), Count); ++i) {

@@ -245,6 +245,7 @@ private slots:
     void removalReleases();
     void removalWhileConnecting();
     void secondMachineRunsUnselected();
+    void logFollowsTheRecord();
     void tableStatus_data();
     void tableStatus();
     void announcedDeviceIsConnected();
@@ -587,6 +588,22 @@ void TestDeviceSlots::secondMachineRunsUnselected()
     QVERIFY(!rig.framesOf("127.0.0.181").contains(QStringLiteral("CMD_CONTROL 2")));
     // The unselected machine's page snapshot was never refreshed: the run followed the session.
     QCOMPARE(session->snapshot().state, statusTakenBefore);
+}
+
+void TestDeviceSlots::logFollowsTheRecord()
+{
+    SlotsRig rig;
+    QVERIFY(rig.listening);
+    SimulatedDevice *device = rig.addDevice("127.0.0.185", 92000);
+    QVERIFY(device);
+    QVERIFY(rig.pollUntil([&] { return rig.machines.count() == 1; }, 50));
+    // A copy of the list held elsewhere: the next change to a record moves the list's storage.
+    const QList<MachineRecord> copy = rig.machines.records();
+    device->announceNow();
+    QVERIFY(rig.pollUntil([&] { return rig.duty.sessionOf(0)->state() == Vorel::M_MACHINE_CONNECT; }, 300));
+    QCOMPARE(rig.machine(0).logs.count(), 1);
+    QCOMPARE(rig.machine(0).logs.records().first().log, QStringLiteral("Try to connect"));
+    QCOMPARE(copy.first().logs.count(), 0);
 }
 
 void TestDeviceSlots::tableStatus_data()
