@@ -33,46 +33,68 @@ int DeviceSlots::slotOf(int index) const
 Vorel *DeviceSlots::sessionOf(int index) const
 {
     const int slot = slotOf(index);
-    return slot < 0 ? nullptr : &sessions[slot];
+    return slot < 0 || releasing[slot] ? nullptr : &sessions[slot];
 }
 
 Sequencer *DeviceSlots::sequencerOf(int index) const
 {
     const int slot = slotOf(index);
-    return slot < 0 ? nullptr : &sequencers[slot];
+    return slot < 0 || releasing[slot] ? nullptr : &sequencers[slot];
+}
+
+int DeviceSlots::indexHolding(int slot) const
+{
+    for (int i = 0; i < qMin(machines.count(), Count); ++i) {
+        if (slotOf(i) == slot)
+            return i;
+    }
+    return -1;
 }
 
 void DeviceSlots::pointLogSinks()
 {
-    // Records move in memory whenever the list changes; the sessions must follow them.
-    std::array<bool, Count> bound{};
+    // Records move in memory whenever the list changes; the sessions must follow them. A session
+    // still letting go of its previous device writes to nobody's log.
+    std::array<bool, Count> pointed{};
     for (int i = 0; i < qMin(machines.count(), Count); ++i) {
         const int slot = slotOf(i);
-        if (slot >= 0) {
+        if (slot >= 0 && !releasing[slot]) {
             sessions[slot].setLogSink(&machines.records()[i].logs);
-            bound[slot] = true;
+            pointed[slot] = true;
         }
     }
     for (int slot = 0; slot < Count; ++slot) {
-        if (!bound[slot])
+        if (!pointed[slot])
             sessions[slot].setLogSink(nullptr);
     }
+}
+
+void DeviceSlots::bindSlot(int index, int slot)
+{
+    const MachineRecord &machine = machines.records().at(index);
+    Vorel &session = sessions[slot];
+    // The session always connects to the device port; the announced one is only stored.
+    session.setTCPIP(machine.ipText(), DevicePort);
+    session.setAutoConnect(machine.autoconnect);
+    if (bound[slot])
+        return;
+    // Only a slot that changes hands starts its sequencer afresh: a run on a machine that keeps
+    // its slot goes on when other machines come and go. And what the session heard from the
+    // previous device is no news about this one.
+    sequencers[slot].setDevice(&session);
+    sequencers[slot].reset();
+    session.takeConfigFresh();
+    session.clearLivetimeFresh();
+    bound[slot] = true;
 }
 
 void DeviceSlots::bindSlots()
 {
     for (int i = 0; i < qMin(machines.count(), Count); ++i) {
         const int slot = slotOf(i);
-        if (slot < 0)
-            continue;
-        const MachineRecord &machine = machines.records().at(i);
-        Vorel &session = sessions[slot];
-        // The session always connects to the device port; the announced one is only stored.
-        session.setTCPIP(machine.ipText(), DevicePort);
-        session.setAutoConnect(machine.autoconnect);
-        sequencers[slot].setDevice(&session);
-        sequencers[slot].reset();
-        releasing[slot] = false;
+        // A slot still letting go of its previous device is bound once it has.
+        if (slot >= 0 && !releasing[slot])
+            bindSlot(i, slot);
     }
     pointLogSinks();
 }
@@ -83,10 +105,15 @@ void DeviceSlots::release(const QList<int> &freed)
         if (slot < 0 || slot >= Count)
             continue;
         qCDebug(lcDevices) << "release slot" << slot;
-        sessions[slot].setAutoConnect(false);
-        sessions[slot].requestDisconnect();
+        Vorel &session = sessions[slot];
         sequencers[slot].setState(Sequencer::S_IDLE);
-        releasing[slot] = true;
+        session.setAutoConnect(false);
+        bound[slot] = false;
+        // A session without a device has nothing to let go of and can serve the next machine at once.
+        if (session.isConnected() || session.sessionActive() || session.online()) {
+            session.requestDisconnect();
+            releasing[slot] = true;
+        }
     }
     pointLogSinks();
 }
@@ -100,7 +127,7 @@ void DeviceSlots::addMachine()
 {
     const int freed = machines.addMachine();
     release({freed});
-    // The new machine may take the slot just released; binding makes it its own again.
+    // The new machine takes the slot just released; the caller fills the record in and binds.
 }
 
 void DeviceSlots::removeAll()
@@ -127,8 +154,9 @@ bool DeviceSlots::moveUp(int row)
 {
     const bool moved = machines.moveUp(row);
     if (moved) {
+        // A machine that enters the first five takes the slot of the one that leaves them.
         settle();
-        pointLogSinks();
+        bindSlots();
     }
     return moved;
 }
@@ -138,7 +166,7 @@ bool DeviceSlots::moveDown(int row)
     const bool moved = machines.moveDown(row);
     if (moved) {
         settle();
-        pointLogSinks();
+        bindSlots();
     }
     return moved;
 }
@@ -180,6 +208,9 @@ DeviceSlots::PollReport DeviceSlots::poll(int selectedRow)
 {
     PollReport report;
     report.tableDirty = mergeAnnouncements();
+    // Sessions log only while they are stepped; pointing them at the records right before costs
+    // nothing and holds even if the list's storage moved since (a copy of it taken elsewhere).
+    pointLogSinks();
 
     std::array<bool, Count> stepped{};
     for (int i = 0; i < qMin(machines.count(), Count); ++i) {
@@ -188,19 +219,30 @@ DeviceSlots::PollReport DeviceSlots::poll(int selectedRow)
             continue;
         sessions[slot].readIfReady();
         sessions[slot].tick();
-        sequencers[slot].tick();
+        if (!releasing[slot])
+            sequencers[slot].tick();
         stepped[slot] = true;
     }
-    // Released sessions are stepped until they have let go of their device.
+    // Released sessions are stepped until they have let go of their device; the slot then serves
+    // the machine that holds it now, if any.
+    bool handedOver = false;
     for (int slot = 0; slot < Count; ++slot) {
-        if (!releasing[slot] || stepped[slot])
+        if (!releasing[slot])
             continue;
         Vorel &session = sessions[slot];
-        session.readIfReady();
-        session.tick();
-        if (session.state() == Vorel::M_IDLE && !session.isConnected())
+        if (!stepped[slot]) {
+            session.readIfReady();
+            session.tick();
+        }
+        if (session.state() == Vorel::M_IDLE && !session.isConnected()) {
             releasing[slot] = false;
+            handedOver = true;
+            if (const int index = indexHolding(slot); index >= 0)
+                bindSlot(index, slot);
+        }
     }
+    if (handedOver)
+        pointLogSinks();
 
     report.anyMachine = machines.count() > 0;
     if (!report.anyMachine)
@@ -209,7 +251,8 @@ DeviceSlots::PollReport DeviceSlots::poll(int selectedRow)
     report.selected = machines.selectedIndex(selectedRow);
     machines.setCurrent(report.selected);
     report.slot = slotOf(report.selected);
-    if (report.slot < 0)
+    // Nothing a session says while letting go of another device is news about this machine.
+    if (report.slot < 0 || releasing[report.slot])
         return report;
     Vorel &session = sessions[report.slot];
     if (session.takeStatus()) {
@@ -228,9 +271,10 @@ QString DeviceSlots::tableStatus(int index) const
     if (index < 0 || index >= machines.count())
         return {};
     const QString status = machines.records().at(index).status(clock.now());
-    const Vorel *session = sessionOf(index);
-    if (!session)
+    const int slot = slotOf(index);
+    if (slot < 0 || releasing[slot])
         return status;
+    const Vorel *session = &sessions[slot];
     const QString state = stateText(*session);
     if (session->online())
         return state;

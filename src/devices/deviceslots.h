@@ -18,8 +18,9 @@ class Vorel;
 // the 25 ms poll tick. It tells the window what to show instead of touching widgets.
 //
 // A slot whose machine leaves the list (removed, or pushed past the fifth) is released: its
-// session disconnects and is stepped until it is idle, and its sequencer is reset, so no
-// device is left occupied by a session nobody watches.
+// sequencer goes idle, and its session stops the device, disconnects and is stepped until it is
+// idle, so no device is left occupied by a session nobody watches. Only then does the slot
+// serve the machine that took it.
 class DeviceSlots
 {
 public:
@@ -45,6 +46,7 @@ public:
     void bindSlots();
 
     QString tableStatus(int index) const;
+    // None for a machine past the fifth, nor while its slot still lets go of another device.
     Vorel *sessionOf(int index) const;
     Sequencer *sequencerOf(int index) const;
     Vorel &session(int slot) const { return sessions[slot]; }
@@ -63,8 +65,10 @@ public:
 private:
     void release(const QList<int> &freed);
     void settle();
+    void bindSlot(int index, int slot);
     void pointLogSinks();
     int slotOf(int index) const;
+    int indexHolding(int slot) const;
 
     MachineList &machines;
     std::span<Vorel, Count> sessions;
@@ -72,4 +76,6 @@ private:
     BroadcastUDP &discovery;
     const Clock &clock;
     std::array<bool, Count> releasing{};
+    // The slot serves its machine; false until bound and again once released.
+    std::array<bool, Count> bound{};
 };

@@ -28,8 +28,8 @@ int MachineList::addMachine()
     }
     setCurrent(0);
     insertAtCurrent(MachineRecord());
-    // Settling gives the new machine the lowest free slot, and takes the slot from a machine
-    // pushed past the fifth (a list read from a longer file).
+    // Gives the new machine the lowest free slot, and takes the slot of a machine pushed past the
+    // fifth (a list read from a longer file) so the new one can have it.
     for (int slot : settleSlots())
         freed = freed < 0 ? slot : freed;
     return freed;

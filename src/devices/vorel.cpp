@@ -183,6 +183,9 @@ void Vorel::enter(int state)
         break;
     case M_MACHINE_SET_LF:
         sendLf(ConnectLf);
+        // What the device holds now: a run that asks for the frequency of the last one must
+        // still send it.
+        m_currentLf = int(ConnectLf);
         next(M_MACHINE_SET_TRANS_TIME, 10);
         break;
     case M_MACHINE_SET_TRANS_TIME:
@@ -333,6 +336,8 @@ void Vorel::tick()
         m_disconnectRequest = false;
         setAutoConnect(false);
         if (!isConnected() && m_state != M_IDLE) {
+            // A connection still being made would otherwise complete behind the idle session.
+            disconnectFromDevice();
             m_sessionActive = false;
             m_online = false;
             setState(M_IDLE);

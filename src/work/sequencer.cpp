@@ -26,6 +26,13 @@ int hertzOf(float lf)
     return int(lf);
 }
 
+float frequencyOf(const SequencerLine &line)
+{
+    bool ok = false;
+    const float lf = line.lfText.toFloat(&ok);
+    return ok ? lf : 0;
+}
+
 } // namespace
 
 Sequencer::Sequencer(const Clock &clock, QObject *parent)
@@ -110,6 +117,10 @@ void Sequencer::enter(int state)
     case S_START_TRANSMIT:
         if (device) {
             device->setPresetTime(totalSeconds());
+            // The session sends the frequency it holds as soon as the device is on air, a tick
+            // before this sequencer sees it: let that be the first line's, not the last run's.
+            if (!m_lines.isEmpty())
+                device->setRequestedLf(hertzOf(frequencyOf(m_lines.first())));
             device->requestStart();
         }
         setState(S_WAIT_RF_READY);
@@ -136,9 +147,7 @@ bool Sequencer::startNextLine()
     const SequencerLine &line = m_lines.at(m_lineIndex);
     m_lineStart = clock.now().time();
     m_lineDuration = line.duration;
-    bool ok = false;
-    const float lf = line.lfText.toFloat(&ok);
-    m_lf = ok ? lf : 0;
+    m_lf = frequencyOf(line);
     ++m_lineIndex;
     return true;
 }
@@ -152,11 +161,15 @@ void Sequencer::tick()
         // Whole seconds since the line started, counting on across midnight.
         const int elapsed = ((m_lineStart.secsTo(clock.now().time()) % SecondsPerDay) + SecondsPerDay) % SecondsPerDay;
         const int durationSeconds = secondsOf(m_lineDuration);
-        SequencerLine &line = m_lines[m_lineIndex - 1];
+        // A start, a reset or new lines during a line leave no current line: the line on air is
+        // still timed to its end, but there is no progress to show for it.
+        SequencerLine *line = m_lineIndex > 0 && m_lineIndex <= m_lines.size() ? &m_lines[m_lineIndex - 1] : nullptr;
         if (qint64(elapsed) * 1000 < qint64(durationSeconds) * 1000) {
-            line.progress = int(double(elapsed) / double(durationSeconds) * 100.0);
+            if (line)
+                line->progress = int(double(elapsed) / double(durationSeconds) * 100.0);
         } else {
-            line.progress = 100;
+            if (line)
+                line->progress = 100;
             setState(startNextLine() ? S_SEND_LF : S_STOP_TRANSMIT);
         }
     }

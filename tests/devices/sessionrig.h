@@ -79,6 +79,8 @@ public:
             QTest::qFail("the line did not go quiet", __FILE__, __LINE__);
         session.readIfReady();
         session.tick();
+        if (afterTick)
+            afterTick();
         ++ticks;
         if (takeStatusEachTick && session.takeStatus())
             lastStatusTick = ticks;
@@ -137,6 +139,8 @@ public:
     bool started = false;
     // The page takes the status of the selected machine only.
     bool takeStatusEachTick = true;
+    // What the poll tick steps right after the session, such as the slot's sequencer.
+    std::function<void()> afterTick;
     int ticks = 0;
     int lastStatusTick = -1;
     QList<Seen> received;

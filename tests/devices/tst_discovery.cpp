@@ -46,6 +46,7 @@ private slots:
     void unknownModelKeepsThePrevious();
     void shortDatagramReadsZerosPastItsEnd();
     void receivesOnLoopback();
+    void longDatagramIsCutOnLoopback();
 };
 
 void TestDiscovery::decode_data()
@@ -161,6 +162,31 @@ void TestDiscovery::receivesOnLoopback()
     QTRY_VERIFY_WITH_TIMEOUT((reads << udp.readAnnouncement(), reads.contains(BroadcastUDP::Read::Valid)), 5000);
     QVERIFY(reads.contains(BroadcastUDP::Read::Ignored));
     QCOMPARE(udp.announcement().serialNumber, QString("7100"));
+    QCOMPARE(udp.readAnnouncement(), BroadcastUDP::Read::Nothing);
+}
+
+void TestDiscovery::longDatagramIsCutOnLoopback()
+{
+    BroadcastUDP udp;
+    QVERIFY(udp.listen(0, QHostAddress::LocalHost));
+    QUdpSocket device;
+    QVERIFY(device.bind(QHostAddress("127.0.0.2"), 0));
+    // What lies past 1024 bytes is dropped, not read as a datagram of its own.
+    QByteArray longOne = datagram("Vorel7", 7, "7200");
+    longOne.append(QByteArray(1024, 'x') + Magic);
+    QCOMPARE(device.writeDatagram(longOne, QHostAddress::LocalHost, udp.localPort()), longOne.size());
+    device.writeDatagram(datagram("Vorel5S", 8, "7201"), QHostAddress::LocalHost, udp.localPort());
+
+    QStringList serials;
+    auto read = [&] {
+        const BroadcastUDP::Read result = udp.readAnnouncement();
+        serials << (result == BroadcastUDP::Read::Valid ? udp.announcement().serialNumber : QString());
+        serials.removeAll(QString());
+        return serials.size() == 2;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(read(), 5000);
+    QCOMPARE(serials, (QStringList{"7200", "7201"}));
+    QCOMPARE(udp.announcement().type, 5);
     QCOMPARE(udp.readAnnouncement(), BroadcastUDP::Read::Nothing);
 }
 

@@ -111,8 +111,8 @@ void TestVorel::connectSequence()
     QVERIFY(rig.session.takeNotifyConnecting());
     QVERIFY(rig.session.takeNotifyConnected());
     QVERIFY(rig.session.takeNotifyReady());
-    // The frequency set while connecting is not the on-air frequency.
-    QCOMPARE(rig.session.currentLf(), 10000);
+    // The session knows the frequency it set while connecting.
+    QCOMPARE(rig.session.currentLf(), int(Vorel::ConnectLf));
     QCOMPARE(rig.device->frequency(), 12774u);
     QCOMPARE(rig.device->transmitTime(), quint16(100));
 
