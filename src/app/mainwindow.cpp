@@ -291,7 +291,7 @@ void MainWindow::onPollTick()
         return;
     if (report.statusFresh)
         ui->label_work_remainingTime->setText(report.remainingText);
-    programPages->updateToWorkButtons(sequencerRunning(report.slot), clientPages->clientNameEmpty());
+    programPages->updateToWorkButtons(sequencerRunning(report.selected), clientPages->clientNameEmpty());
 }
 
 void MainWindow::onRefreshTick()
@@ -358,10 +358,10 @@ void MainWindow::refreshWorkPage()
         workPage->disableTransmit();
         return;
     }
-    const int slot = selectedSlot();
-    if (sequencerRunning(slot))
-        showTransmitProgress(slot);
-    workPage->setTransmitButtons(!sequencerRunning(slot) && readyToTransmit(slot));
+    const int machine = selectedMachine();
+    if (sequencerRunning(machine))
+        showTransmitProgress(machine);
+    workPage->setTransmitButtons(!sequencerRunning(machine) && readyToTransmit(machine));
 }
 
 void MainWindow::refreshDevicePage()
@@ -370,7 +370,7 @@ void MainWindow::refreshDevicePage()
     if (knownMachineCount() == 0)
         devicePage->disableControls();
     else
-        devicePage->enableControls(sessionActive(selectedSlot()));
+        devicePage->enableControls(sessionActive(selectedMachine()));
     if (RefreshSteps::takeMachineTableRebuild(QDateTime::currentDateTime(), tableRebuildDue, deviceTableDirty))
         devicePage->rebuildMachineTable();
 }
@@ -401,28 +401,27 @@ int MainWindow::knownMachineCount() const
     return machines.count();
 }
 
-int MainWindow::selectedSlot() const
+int MainWindow::selectedMachine() const
 {
-    const int index = machines.selectedIndex(devicePage->selectedRow());
-    return index < 0 ? -1 : machines.records().at(index).slot;
+    return machines.selectedIndex(devicePage->selectedRow());
 }
 
 QList<DeviceNotices::MachineNotice> MainWindow::takeDeviceNotices()
 {
     QList<DeviceNotices::MachineNotice> notices;
     for (int i = 0; i < qMin(machines.count(), deviceSlots); ++i) {
-        const MachineRecord &machine = machines.records().at(i);
-        if (machine.slot < 0 || machine.slot >= deviceSlots)
+        Vorel *session = machineSlots.sessionOf(i);
+        if (!session)
             continue;
-        Vorel &session = devices[machine.slot];
+        const MachineRecord &machine = machines.records().at(i);
         DeviceNotices::MachineNotice notice{machine.name, machine.slot, {}};
-        notice.flags.tryConnect = session.takeNotifyTryConnect();
-        notice.flags.connecting = session.takeNotifyConnecting();
-        notice.flags.connected = session.takeNotifyConnected();
-        notice.flags.disconnected = session.takeNotifyDisconnected();
-        notice.flags.ready = session.takeNotifyReady();
-        notice.flags.warming = session.takeNotifyWarming();
-        notice.flags.transmitting = session.takeNotifyTransmitting();
+        notice.flags.tryConnect = session->takeNotifyTryConnect();
+        notice.flags.connecting = session->takeNotifyConnecting();
+        notice.flags.connected = session->takeNotifyConnected();
+        notice.flags.disconnected = session->takeNotifyDisconnected();
+        notice.flags.ready = session->takeNotifyReady();
+        notice.flags.warming = session->takeNotifyWarming();
+        notice.flags.transmitting = session->takeNotifyTransmitting();
         notices << notice;
     }
     return notices;
@@ -434,26 +433,25 @@ void MainWindow::resetSequencer(int slot)
         sequencers[slot].setState(Sequencer::S_IDLE);
 }
 
-bool MainWindow::sequencerRunning(int slot) const
+bool MainWindow::sequencerRunning(int machine) const
 {
-    return slot >= 0 && slot < deviceSlots && sequencers[slot].running();
+    const Sequencer *sequencer = machineSlots.sequencerOf(machine);
+    return sequencer && sequencer->running();
 }
 
-void MainWindow::showTransmitProgress(int slot)
+void MainWindow::showTransmitProgress(int machine)
 {
-    Q_UNUSED(slot) // the work table and its progress cells come with the Work page
+    Q_UNUSED(machine) // the work table and its progress cells come with the Work page
 }
 
-bool MainWindow::readyToTransmit(int slot) const
+bool MainWindow::readyToTransmit(int machine) const
 {
-    if (slot < 0 || slot >= deviceSlots)
-        return false;
-    const int index = machines.selectedIndex(devicePage->selectedRow());
-    const Vorel &session = devices[slot];
-    return session.online() && session.isConnected() && !machines.records().at(index).work.baseError();
+    const Vorel *session = machineSlots.sessionOf(machine);
+    return session && session->online() && session->isConnected() && !machines.records().at(machine).work.baseError();
 }
 
-bool MainWindow::sessionActive(int slot) const
+bool MainWindow::sessionActive(int machine) const
 {
-    return slot >= 0 && slot < deviceSlots && devices[slot].sessionActive();
+    const Vorel *session = machineSlots.sessionOf(machine);
+    return session && session->sessionActive();
 }

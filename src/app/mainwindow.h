@@ -93,13 +93,15 @@ private:
     void saveMachines();
     void startDiscovery();
     int knownMachineCount() const;
-    int selectedSlot() const;
+    // The selected machine's index in the list (-1 without machines). Its session and sequencer
+    // are asked for through the device slots: a slot still letting go of another device has none.
+    int selectedMachine() const;
     QList<DeviceNotices::MachineNotice> takeDeviceNotices();
     void resetSequencer(int slot);
-    bool sequencerRunning(int slot) const;
-    void showTransmitProgress(int slot);
-    bool readyToTransmit(int slot) const;
-    bool sessionActive(int slot) const;
+    bool sequencerRunning(int machine) const;
+    void showTransmitProgress(int machine);
+    bool readyToTransmit(int machine) const;
+    bool sessionActive(int machine) const;
 
     std::unique_ptr<InfoProgramName> programNameDialog;
     std::unique_ptr<Ui::MainWindow> ui;
