@@ -8,16 +8,18 @@
 
 namespace {
 
-QStyle *styleOf(const QStyleOptionViewItem &option)
+// The application style itself: a view under a style sheet would have its style-sheet style paint
+// the sheet's background over the cell along with the box.
+QStyle *styleOf()
 {
-    return option.widget ? option.widget->style() : QApplication::style();
+    return QApplication::style();
 }
 
 } // namespace
 
 QRect CheckBoxDelegate::checkBoxRect(const QStyleOptionViewItem &option)
 {
-    const int indicator = styleOf(option)->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, option.widget);
+    const int indicator = styleOf()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, option.widget);
     QRect rect = option.rect;
     rect.setLeft(option.rect.x() + option.rect.width() / 2 - indicator / 2);
     return rect;
@@ -29,7 +31,7 @@ void CheckBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     QStyleOptionButton box;
     box.rect = checkBoxRect(option);
     box.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
-    styleOf(option)->drawControl(QStyle::CE_CheckBox, &box, painter, option.widget);
+    styleOf()->drawControl(QStyle::CE_CheckBox, &box, painter, option.widget);
 }
 
 QWidget *CheckBoxDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const

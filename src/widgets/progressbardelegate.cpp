@@ -23,6 +23,6 @@ void ProgressBarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QStyleOptionProgressBar bar = barOption(option, index);
     if (bar.progress < 0)
         return;
-    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ProgressBar, &bar, painter, option.widget);
+    // The application style itself, not the style-sheet style of a view under a style sheet.
+    QApplication::style()->drawControl(QStyle::CE_ProgressBar, &bar, painter, option.widget);
 }

@@ -17,7 +17,9 @@ namespace {
 const QColor paper(250, 0, 250); // a colour no style draws
 const QRect cell(10, 6, 120, 32);
 
-QImage render(const QStyledItemDelegate &delegate, const QVariant &value, QStyle::State state = QStyle::State_Enabled)
+// The view may be given as the widget that asks for the drawing, as a real table does.
+QImage render(const QStyledItemDelegate &delegate, const QVariant &value, QStyle::State state = QStyle::State_Enabled,
+              const QWidget *view = nullptr)
 {
     QStandardItemModel model(1, 1);
     model.setData(model.index(0, 0), value, Qt::DisplayRole);
@@ -26,6 +28,7 @@ QImage render(const QStyledItemDelegate &delegate, const QVariant &value, QStyle
     QStyleOptionViewItem option;
     option.rect = cell;
     option.state = state;
+    option.widget = view;
     QPainter painter(&image);
     delegate.paint(&painter, option, model.index(0, 0));
     return image;
@@ -77,6 +80,7 @@ private slots:
     void initTestCase();
     void checkBox_data();
     void checkBox();
+    void checkBoxIsCentredAndLeavesTheCellAlone_data();
     void checkBoxIsCentredAndLeavesTheCellAlone();
     void checkBoxEditorRoundTrip();
     void progressBar_data();
@@ -112,13 +116,25 @@ void TestDelegates::checkBox()
     QCOMPARE(render(delegate, value), checked ? on : off);
 }
 
+void TestDelegates::checkBoxIsCentredAndLeavesTheCellAlone_data()
+{
+    QTest::addColumn<QString>("styleSheet");
+    QTest::newRow("no view") << QString();
+    // The main window gives every widget in it a background of its own.
+    QTest::newRow("view under the window's style sheet") << QString("background-color: rgb(255, 252, 246);");
+}
+
 void TestDelegates::checkBoxIsCentredAndLeavesTheCellAlone()
 {
+    QFETCH(QString, styleSheet);
+    QTableWidget table(1, 1);
+    table.setStyleSheet(styleSheet);
+    const QWidget *view = styleSheet.isEmpty() ? nullptr : &table;
     CheckBoxDelegate delegate;
     const int indicator = QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth);
     // Selected or not, only the indicator is drawn: no background, no highlight.
     for (QStyle::State state : {QStyle::State(QStyle::State_Enabled), QStyle::State_Enabled | QStyle::State_Selected}) {
-        const QRect box = inkBox(render(delegate, "1", state));
+        const QRect box = inkBox(render(delegate, "1", state, view));
         QVERIFY(!box.isEmpty());
         QVERIFY2(box.width() <= indicator + 2, qPrintable(QString::number(box.width())));
         QVERIFY2(qAbs(box.center().x() - cell.center().x()) <= 1, qPrintable(QString::number(box.center().x())));
@@ -187,6 +203,12 @@ void TestDelegates::progressBar()
     QVERIFY(cell.adjusted(-1, -1, 1, 1).contains(inkBox(image))); // antialiased edges may spill a pixel
     const double share = filledShare(image);
     QVERIFY2(share >= minShare && share <= maxShare, qPrintable(QString::number(share)));
+
+    // The work table sits under the main window's style sheet; the bar still comes from the
+    // application style.
+    QTableWidget work(1, 1);
+    work.setStyleSheet("background-color: rgb(255, 252, 246);");
+    QCOMPARE(render(delegate, value, QStyle::State_Enabled, &work), image);
 }
 
 void TestDelegates::progressBarNonNumberDrawsZero()
