@@ -63,11 +63,10 @@ void TestStartup::runUntilStarted(const QString &home, bool firstStart, const QS
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app.start(VORELSTUDIO_BINARY, arguments);
     QVERIFY(app.waitForStarted(10000));
-    // The refresh timer only starts once construction is done; give the window a moment.
-    QTest::qWait(1500);
+    // Start-up rewrites the clients; the machines and the settings wait for the exit. The quit
+    // request is set up before the window is built, so it may come as soon as the clients are written.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(data + "clients.dat"), 10000);
     QCOMPARE(app.state(), QProcess::Running);
-    // Start-up rewrites the clients; the machines and the settings wait for the exit.
-    QVERIFY(QFile::exists(data + "clients.dat"));
     QVERIFY(!QFile::exists(data + "machines.dat"));
     QCOMPARE(QFile::exists(data + "settings.dat"), !firstStart);
     app.terminate(); // handled as a normal quit
