@@ -85,6 +85,13 @@ void DeviceSlots::bindSlot(int index, int slot)
     sequencers[slot].reset();
     session.takeConfigFresh();
     session.clearLivetimeFresh();
+    session.takeNotifyTryConnect();
+    session.takeNotifyConnecting();
+    session.takeNotifyConnected();
+    session.takeNotifyReady();
+    session.takeNotifyWarming();
+    session.takeNotifyTransmitting();
+    session.takeNotifyDisconnected();
     bound[slot] = true;
 }
 

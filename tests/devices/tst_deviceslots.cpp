@@ -157,6 +157,9 @@ void TestDeviceSlots::sixthSerialEvictsTheFifth()
     QVERIFY(rig.pollUntil([&] { return !devices.first()->hasClient(); }, 200));
     QCOMPARE(rig.framesOf("127.0.0.130", evictedAt + 1), QStringList{QStringLiteral("CMD_CONTROL 3")});
     QCOMPARE(devices.first()->phase(), SimulatedDevice::Phase::Ready);
+    // The evicted device's news (its disconnection) is not reported as the new machine's.
+    QVERIFY(rig.pollUntil([&] { return rig.duty.sessionOf(0) != nullptr; }, 200));
+    QVERIFY(!rig.duty.sessionOf(0)->takeNotifyDisconnected());
     // Nothing the session heard from the evicted device is taken for the new machine's.
     QStringList serials;
     QVERIFY(rig.pollUntil([&] {
