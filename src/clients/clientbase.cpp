@@ -33,7 +33,19 @@ bool ClientBase::isSafeFileId(const QString &fileId)
     const bool numberedDevice = fileId.size() == 4 && fileId.at(3).isDigit()
         && (fileId.startsWith(QLatin1StringView("COM"), Qt::CaseInsensitive)
             || fileId.startsWith(QLatin1StringView("LPT"), Qt::CaseInsensitive));
-    return !numberedDevice;
+    if (numberedDevice)
+        return false;
+    // The application's own databases share the folder: a client must never read, overwrite or
+    // delete one of them as its file.
+    static constexpr QLatin1StringView databases[] = {
+        QLatin1StringView("clients"), QLatin1StringView("presets"), QLatin1StringView("genpresets"),
+        QLatin1StringView("programs"), QLatin1StringView("machines"), QLatin1StringView("settings"),
+        QLatin1StringView("work")};
+    for (QLatin1StringView database : databases) {
+        if (fileId.compare(database, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
 }
 
 QString ClientBase::clientFilePath(const QString &fileId) const

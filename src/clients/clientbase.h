@@ -33,8 +33,9 @@ public:
     void setFile(const QString &file) { set(&ClientRecord::file, file); }
 
     static QString newFileId() { return ClientRecord::newFileId(); }
-    // Whether an identifier may name a file: only ASCII letters and digits, and no name the system
-    // reserves for a device. An empty identifier names the shared file ".dat".
+    // Whether an identifier may name a file: only ASCII letters and digits, no name the system
+    // reserves for a device and none of the application's own databases. An empty identifier
+    // names the shared file ".dat".
     static bool isSafeFileId(const QString &fileId);
     // The one place a client file identifier becomes a path: data folder + identifier + ".dat", or
     // an empty text (with a warning) when the identifier could leave the folder or no folder is

@@ -28,33 +28,41 @@ StoredObject &StoredObject::operator=(const StoredObject &other)
     return *this;
 }
 
-const QString *StoredObject::text(QLatin1StringView key) const
+const StoredObject::Text *StoredObject::last(QLatin1StringView key) const
 {
-    for (const Text &member : texts) {
-        if (member.key == key)
-            return &member.value;
+    for (auto it = texts.crbegin(); it != texts.crend(); ++it) {
+        if (it->key == key)
+            return &*it;
     }
     return nullptr;
 }
 
+const QString *StoredObject::text(QLatin1StringView key) const
+{
+    const Text *member = last(key);
+    return member && member->key.kind == TextKind ? &member->value : nullptr;
+}
+
 const StoredObject *StoredObject::object(QLatin1StringView key) const
 {
-    if (nested) {
-        for (const auto &[name, value] : nested->objects) {
-            if (name == key)
-                return &value;
-        }
+    const Text *member = last(key);
+    if (!member || member->key.kind != ObjectKind)
+        return nullptr;
+    for (auto it = nested->objects.crbegin(); it != nested->objects.crend(); ++it) {
+        if (it->first == key)
+            return &it->second;
     }
     return nullptr;
 }
 
 const QList<StoredObject> *StoredObject::array(QLatin1StringView key) const
 {
-    if (nested) {
-        for (const auto &[name, value] : nested->arrays) {
-            if (name == key)
-                return &value;
-        }
+    const Text *member = last(key);
+    if (!member || member->key.kind != ArrayKind)
+        return nullptr;
+    for (auto it = nested->arrays.crbegin(); it != nested->arrays.crend(); ++it) {
+        if (it->first == key)
+            return &it->second;
     }
     return nullptr;
 }
@@ -129,9 +137,19 @@ private:
         return chunk.status != QCborStreamReader::Error;
     }
 
+    // Tags only qualify the value that follows; a JSON object would hold that value.
+    bool skipTags()
+    {
+        while (reader.isTag()) {
+            if (!reader.next())
+                return false;
+        }
+        return ok();
+    }
+
     bool skip()
     {
-        return reader.next() && ok();
+        return skipTags() && reader.next() && ok();
     }
 
     bool parseMap(StoredObject &out, int depth)
@@ -160,28 +178,32 @@ private:
     {
         if (!keep || depth >= MaxDepth)
             return skip();
+        if (!skipTags())
+            return false;
+        StoredObject::Key member = key;
+        QString value;
         if (reader.isString()) {
-            QString value;
             if (!readText(value))
                 return false;
-            out.texts.append({key, std::move(value)});
-            return true;
-        }
-        if (reader.isMap()) {
+        } else if (reader.isMap()) {
             StoredObject inner;
             if (!parseMap(inner, depth + 1))
                 return false;
             nestedOf(out).objects.append({key, std::move(inner)});
-            return true;
-        }
-        if (reader.isArray()) {
+            member.kind = StoredObject::ObjectKind;
+        } else if (reader.isArray()) {
             QList<StoredObject> elements;
             if (!parseArray(elements, depth + 1))
                 return false;
             nestedOf(out).arrays.append({key, std::move(elements)});
-            return true;
+            member.kind = StoredObject::ArrayKind;
+        } else {
+            if (!skip())
+                return false;
+            member.kind = StoredObject::OtherKind;
         }
-        return skip();
+        out.texts.append({member, std::move(value)});
+        return true;
     }
 
     bool parseArray(QList<StoredObject> &elements, int depth)
@@ -191,6 +213,8 @@ private:
             return false;
         while (ok() && reader.hasNext()) {
             elements.emplaceBack();
+            if (!skipTags())
+                return false;
             if (reader.isMap() && depth < MaxDepth) {
                 if (!parseMap(elements.last(), depth + 1))
                     return false;

@@ -15,6 +15,8 @@
 //
 // Members of other types (numbers, booleans, byte strings) are dropped while decoding: the
 // reading rules ignore them anyway. So are keys longer than any this application writes.
+// As in a JSON object, the last member of a key decides, whatever its type; tags are looked
+// through.
 class StoredObject
 {
 public:
@@ -40,9 +42,13 @@ public:
     bool isEmpty() const;
 
 private:
+    // What the last member of a key held; members that are not texts keep an entry of their kind
+    // so that they hide an earlier member of the same key.
+    enum Kind : quint8 { TextKind, ObjectKind, ArrayKind, OtherKind };
     struct Key {
-        char bytes[23];
+        char bytes[22];
         quint8 size = 0;
+        Kind kind = TextKind;
         bool operator==(QLatin1StringView other) const
         {
             return size == other.size() && std::equal(bytes, bytes + size, other.data());
@@ -55,6 +61,8 @@ private:
     struct Nested; // objects and arrays, rare: kept out of line
 
     friend class StoredObjectParser;
+
+    const Text *last(QLatin1StringView key) const;
 
     QList<Text> texts;
     std::unique_ptr<Nested> nested;

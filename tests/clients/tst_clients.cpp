@@ -258,6 +258,8 @@ void TestClients::unsafeFileIds_data()
     QTest::newRow("a letter beyond ASCII") << QString::fromUtf8("caf\u00e9") << QString::fromUtf8("data/caf\u00e9.dat");
     QTest::newRow("a device name") << "CON" << "data/CON.dat";
     QTest::newRow("a numbered device name") << "lpt1" << "data/lpt1.dat";
+    QTest::newRow("the settings file") << "settings" << "data/settings.dat";
+    QTest::newRow("a database in another case") << "Programs" << "data/Programs.dat";
 }
 
 void TestClients::unsafeFileIds()

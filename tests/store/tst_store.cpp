@@ -184,6 +184,46 @@ void TestStore::reading_data()
         << cbor(presetsWith({QCborMap{{QStringLiteral("ver"), QStringLiteral("3a")}}})) << 1 << "" << 0;
     QTest::newRow("largest 32-bit integer")
         << cbor(presetsWith({QCborMap{{QStringLiteral("ver"), QStringLiteral("2147483647")}}})) << 1 << "" << 2147483647;
+    // Shapes a JSON object cannot hold, as another CBOR writer could produce them.
+    const auto streamed = [](const std::function<void(QCborStreamWriter &)> &record) {
+        QByteArray bytes;
+        QCborStreamWriter w(&bytes);
+        w.startMap(1);
+        w.append(QLatin1StringView("presets"));
+        w.startArray(1);
+        record(w);
+        w.endArray();
+        w.endMap();
+        return bytes;
+    };
+    QTest::newRow("repeated key: the last one counts") << streamed([](QCborStreamWriter &w) {
+        w.startMap(2);
+        w.append(QLatin1StringView("nam"));
+        w.append(QLatin1StringView("First"));
+        w.append(QLatin1StringView("nam"));
+        w.append(QLatin1StringView("Last"));
+        w.endMap();
+    }) << 1 << "Last" << 0;
+    QTest::newRow("repeated key: a later number hides the text") << streamed([](QCborStreamWriter &w) {
+        w.startMap(2);
+        w.append(QLatin1StringView("ver"));
+        w.append(QLatin1StringView("4"));
+        w.append(QLatin1StringView("ver"));
+        w.append(4);
+        w.endMap();
+    }) << 1 << "" << 0;
+    QTest::newRow("tagged values are read through the tag") << streamed([](QCborStreamWriter &w) {
+        w.startMap(3);
+        w.append(QLatin1StringView("zzz"));
+        w.append(QCborTag(1000));
+        w.append(QLatin1StringView("unknown key"));
+        w.append(QLatin1StringView("nam"));
+        w.append(QCborTag(1001));
+        w.append(QLatin1StringView("Tagged"));
+        w.append(QLatin1StringView("ver"));
+        w.append(QLatin1StringView("5"));
+        w.endMap();
+    }) << 1 << "Tagged" << 5;
     QTest::newRow("unknown keys are ignored")
         << cbor(presetsWith({QCborMap{{QStringLiteral("zzz"), QStringLiteral("1")}, {QStringLiteral("nam"), QStringLiteral("A")}}})) << 1 << "A" << 0;
 }
