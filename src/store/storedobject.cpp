@@ -208,7 +208,9 @@ private:
 
     bool parseArray(QList<StoredObject> &elements, int depth)
     {
-        elements.reserve(plausibleLength(1));
+        // Beyond a few thousand, growing as elements arrive costs little and reserves nothing a
+        // damaged length claims for every level of nesting.
+        elements.reserve(qMin<qsizetype>(plausibleLength(1), 4096));
         if (!reader.enterContainer())
             return false;
         while (ok() && reader.hasNext()) {
