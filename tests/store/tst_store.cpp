@@ -1,3 +1,4 @@
+#include "library/presetbase.h"
 #include "store/fields.h"
 #include "store/recordbase.h"
 #include "testfiles.h"
@@ -130,7 +131,7 @@ private slots:
 void TestStore::emptyBaseIsTwentyBytes()
 {
     QTemporaryDir dir;
-    ItemBase base;
+    PresetBase base;
     base.setPath(dir.filePath("presets.dat"));
     QVERIFY(base.saveBase());
     QCOMPARE(TestFiles::readBytes(base.path()).toHex(' '),
