@@ -164,7 +164,7 @@ void Sequencer::tick()
         // A start, a reset or new lines during a line leave no current line: the line on air is
         // still timed to its end, but there is no progress to show for it.
         SequencerLine *line = m_lineIndex > 0 && m_lineIndex <= m_lines.size() ? &m_lines[m_lineIndex - 1] : nullptr;
-        if (qint64(elapsed) * 1000 < qint64(durationSeconds) * 1000) {
+        if (elapsed < durationSeconds) {
             if (line)
                 line->progress = int(double(elapsed) / double(durationSeconds) * 100.0);
         } else {
