@@ -334,6 +334,8 @@ void Vorel::tick()
 
     if (m_disconnectRequest) {
         m_disconnectRequest = false;
+        // A connect still waiting for a ping would otherwise undo the user's disconnect later.
+        m_connectRequest = false;
         setAutoConnect(false);
         if (!isConnected() && m_state != M_IDLE) {
             // A connection still being made would otherwise complete behind the idle session.

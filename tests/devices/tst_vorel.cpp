@@ -42,6 +42,7 @@ private slots:
     void userDisconnectWhileSocketDown();
     void userDisconnectWhileOnline();
     void connectRequestWaitsForAPing();
+    void disconnectCancelsAWaitingConnect();
     void sameAddressKeepsThePort();
     void newAddressLeavesTheOldDevice();
     void stopWithoutConnectionIsDropped();
@@ -351,6 +352,35 @@ void TestVorel::connectRequestWaitsForAPing()
     QCOMPARE(pings, 2);
     QVERIFY(!rig.session.autoConnect());
     QVERIFY(rig.tickUntil([&] { return rig.session.online(); }, 200));
+}
+
+void TestVorel::disconnectCancelsAWaitingConnect()
+{
+    // Nothing listens on 127.0.0.33:8888; the session must not even try.
+    Vorel session;
+    bool reachable = false;
+    int pings = 0;
+    session.setPingRunner([&](const QString &) {
+        ++pings;
+        session.recordPingResult(reachable);
+    });
+    session.setTCPIP(QStringLiteral("127.0.0.33"), 8888);
+
+    session.requestConnect();
+    for (int i = 0; i < 250 && pings < 1; ++i)
+        session.tick();
+    QCOMPARE(pings, 1);
+    session.requestDisconnect();
+    session.tick();
+
+    reachable = true;
+    for (int i = 0; i < 1000 && pings < 3; ++i) {
+        session.tick();
+        QVERIFY(session.state() != Vorel::M_MACHINE_CONNECT);
+    }
+    QCOMPARE(pings, 3);
+    QVERIFY(session.pingOk());
+    QVERIFY(!session.sessionActive());
 }
 
 void TestVorel::sameAddressKeepsThePort()
