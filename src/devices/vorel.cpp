@@ -135,6 +135,8 @@ void Vorel::enter(int state)
         next(M_IDLE, 400);
         break;
     case M_MACHINE_CONNECT:
+        // A start asked of the previous connection must not fire by itself on this one.
+        m_startRequest = false;
         m_sessionActive = true;
         m_notifyTryConnect = true;
         m_watchdog = 0;

@@ -41,6 +41,7 @@ private slots:
     void droppedConnection();
     void userDisconnectWhileSocketDown();
     void userDisconnectWhileOnline();
+    void startBeforeADisconnectIsForgotten();
     void connectRequestWaitsForAPing();
     void disconnectCancelsAWaitingConnect();
     void sameAddressKeepsThePort();
@@ -328,6 +329,29 @@ void TestVorel::userDisconnectWhileOnline()
     rig.tickUntil([] { return false; }, 20);
     QCOMPARE(rig.device->connectionCount(), 1);
     QVERIFY(rig.session.state() != Vorel::M_MACHINE_CONNECT);
+}
+
+void TestVorel::startBeforeADisconnectIsForgotten()
+{
+    SessionRig rig(QStringLiteral("127.0.0.28"));
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+
+    // The start waits for the next bring-up, which the disconnect never reaches.
+    rig.session.requestStart();
+    rig.session.requestDisconnect();
+    rig.tick();
+    QCOMPARE(rig.session.state(), int(Vorel::M_MACHINE_DISCONNECT));
+    QVERIFY(rig.tickUntilState(Vorel::M_IDLE, 200));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.device->hasClient(), 5000);
+
+    const qsizetype mark = rig.received.size();
+    rig.session.requestConnect();
+    QVERIFY(rig.tickUntil([&] { return rig.session.online(); }, 200));
+    rig.tickUntil([] { return false; }, 40);
+    QVERIFY(rig.framesSince(mark).contains(QStringLiteral("CMD_GET 1")));
+    QVERIFY(!rig.framesSince(mark).contains(QStringLiteral("CMD_CONTROL 2")));
+    QVERIFY(!rig.logLines().contains(QStringLiteral("Request transmit, preset time:123")));
 }
 
 void TestVorel::connectRequestWaitsForAPing()
