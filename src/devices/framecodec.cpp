@@ -69,6 +69,8 @@ void FrameBuilder::putU32(quint32 value)
 
 QByteArray FrameBuilder::finish()
 {
+    // A second finish without beginFrame takes the last checksum as payload; keep it in bounds.
+    m_position = qMin(m_position, 2 + MaxPayload);
     const int payloadLength = m_position - 2;
     m_bytes[0] = 0;
     m_bytes[1] = quint8(payloadLength);

@@ -135,6 +135,8 @@ void Vorel::enter(int state)
         next(M_IDLE, 400);
         break;
     case M_MACHINE_CONNECT:
+        // A start asked of the previous connection must not fire by itself on this one.
+        m_startRequest = false;
         m_sessionActive = true;
         m_notifyTryConnect = true;
         m_watchdog = 0;
@@ -334,6 +336,8 @@ void Vorel::tick()
 
     if (m_disconnectRequest) {
         m_disconnectRequest = false;
+        // A connect still waiting for a ping would otherwise undo the user's disconnect later.
+        m_connectRequest = false;
         setAutoConnect(false);
         if (!isConnected() && m_state != M_IDLE) {
             // A connection still being made would otherwise complete behind the idle session.

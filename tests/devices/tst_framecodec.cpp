@@ -103,6 +103,10 @@ void TestFrameCodec::builderKeepsWithinOneFrame()
     QCOMPARE(bytes.size(), MaxFrame);
     QCOMPARE(quint8(bytes.at(1)), quint8(MaxPayload));
 
+    // Finishing again without a new beginning stays within the frame too.
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(frame.finish().size() <= MaxFrame);
+
     // and it starts afresh
     frame.beginFrame();
     frame.putU8(49);

@@ -41,7 +41,9 @@ private slots:
     void droppedConnection();
     void userDisconnectWhileSocketDown();
     void userDisconnectWhileOnline();
+    void startBeforeADisconnectIsForgotten();
     void connectRequestWaitsForAPing();
+    void disconnectCancelsAWaitingConnect();
     void sameAddressKeepsThePort();
     void newAddressLeavesTheOldDevice();
     void stopWithoutConnectionIsDropped();
@@ -329,6 +331,29 @@ void TestVorel::userDisconnectWhileOnline()
     QVERIFY(rig.session.state() != Vorel::M_MACHINE_CONNECT);
 }
 
+void TestVorel::startBeforeADisconnectIsForgotten()
+{
+    SessionRig rig(QStringLiteral("127.0.0.28"));
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+
+    // The start waits for the next bring-up, which the disconnect never reaches.
+    rig.session.requestStart();
+    rig.session.requestDisconnect();
+    rig.tick();
+    QCOMPARE(rig.session.state(), int(Vorel::M_MACHINE_DISCONNECT));
+    QVERIFY(rig.tickUntilState(Vorel::M_IDLE, 200));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.device->hasClient(), 5000);
+
+    const qsizetype mark = rig.received.size();
+    rig.session.requestConnect();
+    QVERIFY(rig.tickUntil([&] { return rig.session.online(); }, 200));
+    rig.tickUntil([] { return false; }, 40);
+    QVERIFY(rig.framesSince(mark).contains(QStringLiteral("CMD_GET 1")));
+    QVERIFY(!rig.framesSince(mark).contains(QStringLiteral("CMD_CONTROL 2")));
+    QVERIFY(!rig.logLines().contains(QStringLiteral("Request transmit, preset time:123")));
+}
+
 void TestVorel::connectRequestWaitsForAPing()
 {
     SessionRig rig(QStringLiteral("127.0.0.21"));
@@ -351,6 +376,35 @@ void TestVorel::connectRequestWaitsForAPing()
     QCOMPARE(pings, 2);
     QVERIFY(!rig.session.autoConnect());
     QVERIFY(rig.tickUntil([&] { return rig.session.online(); }, 200));
+}
+
+void TestVorel::disconnectCancelsAWaitingConnect()
+{
+    // Nothing listens on 127.0.0.33:8888; the session must not even try.
+    Vorel session;
+    bool reachable = false;
+    int pings = 0;
+    session.setPingRunner([&](const QString &) {
+        ++pings;
+        session.recordPingResult(reachable);
+    });
+    session.setTCPIP(QStringLiteral("127.0.0.33"), 8888);
+
+    session.requestConnect();
+    for (int i = 0; i < 250 && pings < 1; ++i)
+        session.tick();
+    QCOMPARE(pings, 1);
+    session.requestDisconnect();
+    session.tick();
+
+    reachable = true;
+    for (int i = 0; i < 1000 && pings < 3; ++i) {
+        session.tick();
+        QVERIFY(session.state() != Vorel::M_MACHINE_CONNECT);
+    }
+    QCOMPARE(pings, 3);
+    QVERIFY(session.pingOk());
+    QVERIFY(!session.sessionActive());
 }
 
 void TestVorel::sameAddressKeepsThePort()
