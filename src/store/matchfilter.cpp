@@ -36,9 +36,12 @@ QString foldForFilter(const QString &text)
     return out;
 }
 
+bool matchesFoldedFilter(const QString &candidate, const QString &foldedFilter)
+{
+    return foldForFilter(candidate).contains(foldedFilter, Qt::CaseInsensitive);
+}
+
 bool matchesFilter(const QString &candidate, const QString &filter)
 {
-    if (filter.isEmpty())
-        return true;
-    return foldForFilter(candidate).contains(foldForFilter(filter), Qt::CaseInsensitive);
+    return filter.isEmpty() || matchesFoldedFilter(candidate, foldForFilter(filter));
 }

@@ -6,6 +6,7 @@
 // then a case-insensitive substring test. An empty filter matches everything.
 bool matchesFilter(const QString &candidate, const QString &filter);
 
-// The text as the filter compares it (form D, marks removed); exposed for callers that test one
-// filter against many candidates.
+// The text as the filter compares it (form D, marks removed). A caller that tests one filter
+// against many candidates folds the filter once and uses matchesFoldedFilter.
 QString foldForFilter(const QString &text);
+bool matchesFoldedFilter(const QString &candidate, const QString &foldedFilter);

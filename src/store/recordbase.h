@@ -43,6 +43,7 @@ public:
     void setFilter(const QString &text)
     {
         m_filter = text;
+        m_foldedFilter = foldForFilter(text);
         m_filterActive = !text.isEmpty();
     }
     QString filter() const { return m_filter; }
@@ -69,7 +70,7 @@ public:
         if (!m_filterActive)
             return true;
         if constexpr (requires(const Record r) { { r.filterText() } -> std::convertible_to<QString>; })
-            return matchesFilter(m_records.at(index).filterText(), m_filter);
+            return matchesFoldedFilter(m_records.at(index).filterText(), m_foldedFilter);
         else
             return false;
     }
@@ -235,6 +236,7 @@ protected:
 
 private:
     QString m_filter;
+    QString m_foldedFilter; // the filter as every candidate is compared with it, folded once
     bool m_filterActive = false;
     int m_current = 0;
     QString m_key;
