@@ -21,13 +21,6 @@ QString minutesText(QTime time)
     return QString::number(minutesOf(time));
 }
 
-QTime timeFromText(const QString &minutes)
-{
-    bool ok = false;
-    const int value = minutes.toInt(&ok, 10);
-    return ok ? timeFromMinutes(value) : QTime();
-}
-
 int countedMinutes(QTime time)
 {
     return time.isValid() ? minutesOf(time) : 0;
@@ -200,15 +193,6 @@ bool readInt(const StoredObject &object, QLatin1StringView key, int &field)
     if (ok)
         field = value;
     return ok;
-}
-
-bool readBool(const StoredObject &object, QLatin1StringView key, bool &field)
-{
-    int value = 0;
-    if (!readInt(object, key, value))
-        return false;
-    field = value != 0;
-    return true;
 }
 
 bool readMinutes(const StoredObject &object, QLatin1StringView key, QTime &field)

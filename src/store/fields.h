@@ -42,8 +42,6 @@ struct Word {
 QTime timeFromMinutes(int minutes);
 int minutesOf(QTime time);
 QString minutesText(QTime time);
-// Decimal minutes text to a time; text that is not a 32-bit integer or lies outside 0..1439 is unset.
-QTime timeFromText(const QString &minutes);
 // What a time adds to a total: an unset time counts as 0 minutes, never as -61.
 int countedMinutes(QTime time);
 // How a time is shown in tables and editors: an unset time is an empty text.
@@ -65,7 +63,6 @@ QString wordOf(std::span<const Word> words, int value);
 // fits the field; the return value says whether the field was taken.
 bool readText(const StoredObject &object, QLatin1StringView key, QString &field);
 bool readInt(const StoredObject &object, QLatin1StringView key, int &field);
-bool readBool(const StoredObject &object, QLatin1StringView key, bool &field); // non-zero integer text
 bool readMinutes(const StoredObject &object, QLatin1StringView key, QTime &field);
 bool readDateTime(const StoredObject &object, QLatin1StringView key, QDateTime &field,
                   QLatin1StringView format);
