@@ -4,7 +4,9 @@
 
 #include <QCborMap>
 #include <QCborValue>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTest>
 
@@ -31,6 +33,19 @@ inline void writeBytes(const QString &path, const QByteArray &bytes)
 inline void writeRoot(const QString &path, const QCborMap &root)
 {
     writeBytes(path, QCborValue(root).toCbor());
+}
+
+// Removes a folder only when it lies inside the throw-away home CTest gave this test: a test run
+// by hand with the real HOME fails here instead of deleting the user's files.
+inline void removeTreeInTestHome(const QString &path)
+{
+    const QString home = qEnvironmentVariable("VOREL_TEST_HOME");
+    QVERIFY2(!home.isEmpty() && QDir(home).canonicalPath() == QDir(qEnvironmentVariable("HOME")).canonicalPath(),
+             "not in a test home of its own: run the test through ctest");
+    const QString inside = QDir(home).canonicalPath() + '/';
+    const QString target = QFileInfo(path).absoluteFilePath();
+    QVERIFY2(target.startsWith(inside), qPrintable(target + " lies outside " + inside));
+    QDir(target).removeRecursively();
 }
 
 // The keys in stored order (QCborMap keeps the order of the bytes).

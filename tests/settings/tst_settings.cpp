@@ -125,8 +125,8 @@ void TestSettings::folders()
     Settings settings;
     settings.initPaths(QStringLiteral("settings.dat"));
     const QString root = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir(root).removeRecursively();
-    QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/VorelStudio").removeRecursively();
+    TestFiles::removeTreeInTestHome(root);
+    TestFiles::removeTreeInTestHome(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/VorelStudio");
 
     for (const QString &path : {settings.dataDir(), settings.backupDir(), settings.exportDir()}) {
         QVERIFY(path.endsWith('/'));
