@@ -107,6 +107,12 @@ MainWindow::~MainWindow()
     settings.saveSettings();
 }
 
+void MainWindow::programToWork(int row)
+{
+    // The work list conversion lands with the Work page.
+    Q_UNUSED(row);
+}
+
 void MainWindow::buildInfoBar()
 {
     infoBar = new QWidget(this);

@@ -51,6 +51,10 @@ public:
     MachineList &machineList() { return machines; }
     DeviceSlots &slotsOfDevices() { return machineSlots; }
 
+    // Turns the program at a row of the program selection table into the selected machine's work
+    // list and shows the Work page. The program pages and the history's Renew come here.
+    void programToWork(int row);
+
     // A short message at the mouse pointer, gone after about 4.75 s.
     void showPopup(const QString &text);
 
