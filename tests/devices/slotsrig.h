@@ -50,6 +50,7 @@ public:
         config.announcePort = discovery.localPort();
         config.announceIntervalMs = announceIntervalMs; // by default once at start, then by announceNow()
         config.warmUpMs = -1;
+        config.coolDownMs = 0;
         config.secondMs = 0;
         auto device = std::make_unique<SimulatedDevice>(config);
         if (!device->start()) {

@@ -1,4 +1,5 @@
 #include "devices/framecodec.h"
+#include "loopback.h"
 #include "simulateddevice.h"
 
 #include <QProcess>
@@ -8,15 +9,17 @@
 
 using namespace FrameCodec;
 
-// The simulated device as a host sees it, through a bare socket. Addresses 127.0.0.40 and up.
+// The simulated device as a host sees it, through a bare socket. Each device on a free loopback
+// address of its own.
 namespace {
 
-SimulatedDevice::Config quietConfig(const char *address)
+SimulatedDevice::Config quietConfig()
 {
     SimulatedDevice::Config config;
-    config.address = QHostAddress(QLatin1StringView(address));
+    config.address = QHostAddress(Loopback::freeAddress());
     config.announce = false;
     config.warmUpMs = -1;
+    config.coolDownMs = 0;
     config.secondMs = 0;
     return config;
 }
@@ -85,6 +88,7 @@ private slots:
     void announcement_data();
     void announcement();
     void phases();
+    void hvAndOscComeAndGoInTwoSteps();
     void warmUpAndCountdownByTheClock();
     void streamOfFrames();
     void faults();
@@ -107,7 +111,7 @@ void TestDevsim::announcement()
 
     QUdpSocket listener;
     QVERIFY(listener.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
-    SimulatedDevice::Config config = quietConfig("127.0.0.40");
+    SimulatedDevice::Config config = quietConfig();
     config.announce = true;
     config.announcePort = listener.localPort();
     config.serialNumber = 4711;
@@ -119,10 +123,12 @@ void TestDevsim::announcement()
     QByteArray datagram(int(listener.pendingDatagramSize()), Qt::Uninitialized);
     QHostAddress sender;
     listener.readDatagram(datagram.data(), datagram.size(), &sender);
-    QCOMPARE(sender, QHostAddress(QStringLiteral("127.0.0.40")));
+    QCOMPARE(sender, config.address);
 
     QCOMPARE(datagram.first(11), QByteArray::fromHex("22EF441A33E9F134549E78"));
-    QCOMPARE(datagram.sliced(11, 4), QByteArray::fromHex("7F000028"));
+    const quint32 ip = config.address.toIPv4Address();
+    QCOMPARE(datagram.sliced(11, 4).toHex(), QByteArray::number(ip, 16).rightJustified(8, '0'));
+    QCOMPARE(datagram.at(11), char(127));
     QCOMPARE(datagram.sliced(25, 2), QByteArray::fromHex("22B8")); // 8888, big-endian
     QCOMPARE(datagram.sliced(27, modelText.size() + 1), modelText + '\0');
     const int serialAt = 27 + int(modelText.size()) + 1 + 2;
@@ -151,7 +157,7 @@ void TestDevsim::announcement()
 
 void TestDevsim::phases()
 {
-    SimulatedDevice device(quietConfig("127.0.0.41"));
+    SimulatedDevice device(quietConfig());
     QVERIFY(device.start());
     Host host;
     QVERIFY(host.connectTo(device.config().address, 8888));
@@ -193,25 +199,66 @@ void TestDevsim::phases()
     QCOMPARE(SimulatedDevice::describe(device.receivedFrames().last()), QStringLiteral("CMD_GET 4"));
 }
 
+void TestDevsim::hvAndOscComeAndGoInTwoSteps()
+{
+    SimulatedDevice::Config config = quietConfig();
+    config.coolDownMs = -1;
+    SimulatedDevice device(config);
+    QVERIFY(device.start());
+    Host host;
+    QVERIFY(host.connectTo(config.address, 8888));
+    host.tell(device, controlFrame(CONTROL_BRING_UP));
+    host.tell(device, timeFrame(5));
+    host.tell(device, controlFrame(CONTROL_START));
+    const quint32 warming = SimulatedDevice::Ready | SimulatedDevice::Pow | SimulatedDevice::Hv;
+    QCOMPARE(host.status().statusWord, warming); // HV without OSC
+    device.finishWarmUp();
+    QCOMPARE(host.status().statusWord, warming | SimulatedDevice::Osc | SimulatedDevice::Transmit);
+
+    // Out of time: OSC goes, HV stays while the device cools down.
+    device.advanceSeconds(5);
+    StatusReply status = host.status();
+    QCOMPARE(status.statusWord, warming | SimulatedDevice::Cooling);
+    QCOMPARE(status.remainingSeconds, quint16(0));
+    QCOMPARE(status.rfLevel, quint8(0));
+    host.tell(device, controlFrame(CONTROL_START)); // not while cooling
+    QCOMPARE(device.phase(), SimulatedDevice::Phase::Cooling);
+    device.finishCoolDown();
+    QCOMPARE(host.status().statusWord, quint32(SimulatedDevice::Ready));
+
+    // A stop goes the same way.
+    host.tell(device, controlFrame(CONTROL_START));
+    device.finishWarmUp();
+    host.tell(device, controlFrame(CONTROL_STOP));
+    QCOMPARE(host.status().statusWord, warming | SimulatedDevice::Cooling);
+    device.finishCoolDown();
+    QCOMPARE(device.phase(), SimulatedDevice::Phase::Ready);
+}
+
 void TestDevsim::warmUpAndCountdownByTheClock()
 {
-    SimulatedDevice::Config config = quietConfig("127.0.0.42");
+    SimulatedDevice::Config config = quietConfig();
     config.warmUpMs = 20;
+    config.coolDownMs = 20;
     config.secondMs = 10;
     SimulatedDevice device(config);
+    QList<int> phases;
+    connect(&device, &SimulatedDevice::phaseChanged, this,
+            [&](SimulatedDevice::Phase phase) { phases << int(phase); });
     QVERIFY(device.start());
     Host host;
     QVERIFY(host.connectTo(config.address, 8888));
     host.tell(device, controlFrame(CONTROL_BRING_UP));
     host.tell(device, timeFrame(3));
     host.tell(device, controlFrame(CONTROL_START));
-    QTRY_COMPARE_WITH_TIMEOUT(device.phase(), SimulatedDevice::Phase::Transmitting, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(device.phase(), SimulatedDevice::Phase::Ready, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(phases.size(), 5, 5000);
+    using P = SimulatedDevice::Phase;
+    QCOMPARE(phases, (QList<int>{int(P::Ready), int(P::Warming), int(P::Transmitting), int(P::Cooling), int(P::Ready)}));
 }
 
 void TestDevsim::streamOfFrames()
 {
-    SimulatedDevice device(quietConfig("127.0.0.43"));
+    SimulatedDevice device(quietConfig());
     QVERIFY(device.start());
     Host host;
     QVERIFY(host.connectTo(device.config().address, 8888));
@@ -239,7 +286,7 @@ void TestDevsim::streamOfFrames()
 
 void TestDevsim::faults()
 {
-    SimulatedDevice device(quietConfig("127.0.0.44"));
+    SimulatedDevice device(quietConfig());
     QVERIFY(device.start());
     Host host;
     QVERIFY(host.connectTo(device.config().address, 8888));
@@ -273,23 +320,31 @@ void TestDevsim::faults()
 
 void TestDevsim::consoleProgram()
 {
+    const QString address = Loopback::freeAddress();
     QProcess program;
     program.start(QStringLiteral(VOREL_DEVSIM_BINARY),
-                  {QStringLiteral("--address"), QStringLiteral("127.0.0.45"),
+                  {QStringLiteral("--address"), address,
                    QStringLiteral("--serial"), QStringLiteral("555"), QStringLiteral("--firmware"),
-                   QStringLiteral("400"), QStringLiteral("--no-announce")});
+                   QStringLiteral("400"), QStringLiteral("--no-announce"),
+                   QStringLiteral("--warm-up"), QStringLiteral("60000")});
     QVERIFY(program.waitForStarted(5000));
     QVERIFY(program.waitForReadyRead(10000));
     const QByteArray banner = program.readAllStandardOutput();
-    QVERIFY2(banner.contains("555") && banner.contains("127.0.0.45:8888"), banner.constData());
+    QVERIFY2(banner.contains("555") && banner.contains((address + ":8888").toLatin1()), banner.constData());
 
     Host host;
-    QVERIFY(host.connectTo(QHostAddress(QStringLiteral("127.0.0.45")), 8888));
+    QVERIFY(host.connectTo(QHostAddress(address), 8888));
     const Reply reply = host.ask(getFrame(GET_CONFIG));
     const auto *identity = std::get_if<ConfigReply>(&reply);
     QVERIFY(identity);
     QCOMPARE(identity->serialNumber, 555u);
     QCOMPARE(identity->firmwareVersion, 400u);
+
+    // A warm-up far beyond the 3 s the transmit time has to spare: HV, and no OSC yet.
+    host.socket.write(controlFrame(CONTROL_BRING_UP) + controlFrame(CONTROL_START));
+    const quint32 word = host.status().statusWord;
+    QVERIFY(word & SimulatedDevice::Hv);
+    QVERIFY(!(word & SimulatedDevice::Osc));
 
     QByteArray output;
     QTRY_VERIFY_WITH_TIMEOUT((output += program.readAllStandardOutput()).contains("rx CMD_GET 2"), 5000);
@@ -301,7 +356,7 @@ void TestDevsim::consoleProgramStaysOnLoopback()
 {
     QProcess program;
     program.start(QStringLiteral(VOREL_DEVSIM_BINARY),
-                  {QStringLiteral("--address"), QStringLiteral("127.0.0.46"),
+                  {QStringLiteral("--address"), Loopback::freeAddress(),
                    QStringLiteral("--announce-to"), QStringLiteral("192.168.1.255:11000")});
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 2);

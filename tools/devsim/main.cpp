@@ -24,6 +24,8 @@ QString phaseText(SimulatedDevice::Phase phase)
         return QStringLiteral("warming (POW HV)");
     case SimulatedDevice::Phase::Transmitting:
         return QStringLiteral("transmitting (OSC Transmit)");
+    case SimulatedDevice::Phase::Cooling:
+        return QStringLiteral("cooling (HV, no OSC)");
     }
     return {};
 }
@@ -58,7 +60,7 @@ int main(int argc, char *argv[])
         "A simulated Vorel device on a loopback address. It answers the device frames on TCP and "
         "announces itself by UDP, so the application finds it and connects.\n"
         "Commands on standard input: drop, status on|off, split on|off, garbage on|off, warm, "
-        "error <number>, quit."));
+        "cool, error <number>, quit."));
     parser.addHelpOption();
     const QCommandLineOption addressOption(QStringLiteral("address"),
         QStringLiteral("Loopback address to serve on (default 127.0.0.2)."), QStringLiteral("ip"),
@@ -84,8 +86,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption noAnnounceOption(QStringLiteral("no-announce"),
         QStringLiteral("Send no announcements."));
     const QCommandLineOption warmUpOption(QStringLiteral("warm-up"),
-        QStringLiteral("Warm-up in milliseconds before OSC (default 1500)."), QStringLiteral("ms"),
-        QStringLiteral("1500"));
+        QStringLiteral("Warm-up in milliseconds from HV to OSC (default 1500; longer than the "
+                       "3 s the transmit time is given to spare is fine; -1: until the warm "
+                       "command)."),
+        QStringLiteral("ms"), QStringLiteral("1500"));
+    const QCommandLineOption coolDownOption(QStringLiteral("cool-down"),
+        QStringLiteral("Milliseconds HV stays up after OSC drops at the end of a transmission "
+                       "(default 1000; 0: together; -1: until the cool command)."),
+        QStringLiteral("ms"), QStringLiteral("1000"));
     const QCommandLineOption noStatusOption(QStringLiteral("no-status"),
         QStringLiteral("Fault: do not answer status requests."));
     const QCommandLineOption splitOption(QStringLiteral("split"),
@@ -94,7 +102,7 @@ int main(int argc, char *argv[])
         QStringLiteral("Fault: answer with random bytes."));
     parser.addOptions({addressOption, portOption, serialOption, firmwareOption, modelOption,
                        announceToOption, intervalOption, noAnnounceOption, warmUpOption,
-                       noStatusOption, splitOption, garbageOption});
+                       coolDownOption, noStatusOption, splitOption, garbageOption});
     parser.process(app);
 
     SimulatedDevice::Config config;
@@ -112,6 +120,8 @@ int main(int argc, char *argv[])
     config.announceIntervalMs = parser.value(intervalOption).toInt(&ok);
     allOk &= ok;
     config.warmUpMs = parser.value(warmUpOption).toInt(&ok);
+    allOk &= ok;
+    config.coolDownMs = parser.value(coolDownOption).toInt(&ok);
     allOk &= ok;
     config.announce = !parser.isSet(noAnnounceOption);
     const QString announceTo = parser.value(announceToOption);
@@ -184,6 +194,8 @@ int main(int argc, char *argv[])
             device.dropConnection();
         } else if (command == QLatin1StringView("warm")) {
             device.finishWarmUp();
+        } else if (command == QLatin1StringView("cool")) {
+            device.finishCoolDown();
         } else if (command == QLatin1StringView("status") && onOff(argument, on)) {
             device.setAnswerStatus(on);
         } else if (command == QLatin1StringView("split") && onOff(argument, on)) {
@@ -193,7 +205,7 @@ int main(int argc, char *argv[])
         } else if (command == QLatin1StringView("error")) {
             device.setErrorWord(argument.toUInt(nullptr, 0));
         } else {
-            out << "commands: drop, status on|off, split on|off, garbage on|off, warm, "
+            out << "commands: drop, status on|off, split on|off, garbage on|off, warm, cool, "
                    "error <number>, quit"
                 << Qt::endl;
             return;

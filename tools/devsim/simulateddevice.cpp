@@ -44,13 +44,16 @@ SimulatedDevice::SimulatedDevice(Config config, QObject *parent)
       m_announcer(new QUdpSocket(this)),
       m_announceTimer(new QTimer(this)),
       m_warmUpTimer(new QTimer(this)),
+      m_coolDownTimer(new QTimer(this)),
       m_secondTimer(new QTimer(this))
 {
     m_startedAt = QDateTime::currentSecsSinceEpoch();
     m_warmUpTimer->setSingleShot(true);
+    m_coolDownTimer->setSingleShot(true);
     connect(m_server, &QTcpServer::newConnection, this, &SimulatedDevice::acceptConnection);
     connect(m_announceTimer, &QTimer::timeout, this, &SimulatedDevice::announceNow);
     connect(m_warmUpTimer, &QTimer::timeout, this, &SimulatedDevice::finishWarmUp);
+    connect(m_coolDownTimer, &QTimer::timeout, this, &SimulatedDevice::finishCoolDown);
     connect(m_secondTimer, &QTimer::timeout, this, &SimulatedDevice::secondPassed);
 }
 
@@ -95,6 +98,8 @@ quint32 SimulatedDevice::statusWord() const
         return Ready | Pow | Hv;
     case Phase::Transmitting:
         return Ready | Pow | Hv | Osc | Transmit;
+    case Phase::Cooling:
+        return Ready | Pow | Hv | Cooling;
     }
     return 0;
 }
@@ -106,11 +111,13 @@ void SimulatedDevice::setPhase(Phase phase)
     m_phase = phase;
     if (phase != Phase::Warming)
         m_warmUpTimer->stop();
+    if (phase != Phase::Cooling)
+        m_coolDownTimer->stop();
     if (phase == Phase::Transmitting && m_config.secondMs > 0)
         m_secondTimer->start(m_config.secondMs);
     else if (phase != Phase::Transmitting)
         m_secondTimer->stop();
-    if (phase == Phase::Ready || phase == Phase::StandBy)
+    if (phase == Phase::Ready || phase == Phase::StandBy || phase == Phase::Cooling)
         m_remaining = 0;
     emit phaseChanged(phase);
 }
@@ -121,13 +128,30 @@ void SimulatedDevice::finishWarmUp()
         setPhase(Phase::Transmitting);
 }
 
+void SimulatedDevice::finishCoolDown()
+{
+    if (m_phase == Phase::Cooling)
+        setPhase(Phase::Ready);
+}
+
+void SimulatedDevice::stopTransmitting()
+{
+    if (m_config.coolDownMs == 0) {
+        setPhase(Phase::Ready);
+        return;
+    }
+    setPhase(Phase::Cooling);
+    if (m_config.coolDownMs > 0)
+        m_coolDownTimer->start(m_config.coolDownMs);
+}
+
 void SimulatedDevice::advanceSeconds(int seconds)
 {
     if (m_phase != Phase::Transmitting || seconds <= 0)
         return;
     m_tubeSeconds += quint32(seconds);
     if (seconds >= m_remaining)
-        setPhase(Phase::Ready);
+        stopTransmitting();
     else
         m_remaining = quint16(m_remaining - seconds);
 }
@@ -267,7 +291,7 @@ void SimulatedDevice::handle(const QByteArray &payload)
             break;
         case CONTROL_STOP:
             if (m_phase == Phase::Warming || m_phase == Phase::Transmitting)
-                setPhase(Phase::Ready);
+                stopTransmitting();
             break;
         default:
             break;

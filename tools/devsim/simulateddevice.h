@@ -15,7 +15,8 @@ class QUdpSocket;
 // One simulated device: a TCP server answering the device frames, and announcements sent by
 // UDP unicast. It starts in stand-by, comes up on CMD_CONTROL 1, warms up on CMD_CONTROL 2
 // (POW and HV), then transmits (OSC and Transmit) counting its transmit time down, and stops by
-// itself or on CMD_CONTROL 3. Everything it receives is recorded.
+// itself or on CMD_CONTROL 3: OSC goes at once, HV only after a cool-down (Cooling), as a tube's
+// high voltage does. Everything it receives is recorded.
 class SimulatedDevice : public QObject
 {
     Q_OBJECT
@@ -28,8 +29,9 @@ public:
         Hv = 1u << 3,
         Osc = 1u << 4,
         Transmit = 1u << 5,
+        Cooling = 1u << 14,
     };
-    enum class Phase { StandBy, Ready, Warming, Transmitting };
+    enum class Phase { StandBy, Ready, Warming, Transmitting, Cooling };
 
     struct Config {
         QHostAddress address{QStringLiteral("127.0.0.2")};
@@ -42,9 +44,11 @@ public:
         QHostAddress announceTo{QStringLiteral("127.0.0.1")};
         quint16 announcePort = 11000;
         int announceIntervalMs = 1000;
-        // Time seams: a negative warm-up lasts until finishWarmUp(); a device second of 0 ms or
+        // Time seams: a negative warm-up lasts until finishWarmUp(), a negative cool-down until
+        // finishCoolDown(), a cool-down of 0 ms drops HV with OSC; a device second of 0 ms or
         // less passes only by advanceSeconds().
         int warmUpMs = 1500;
+        int coolDownMs = 1000;
         int secondMs = 1000;
     };
 
@@ -74,6 +78,8 @@ public:
     bool hasClient() const { return m_client != nullptr; }
 
     void finishWarmUp();
+    void finishCoolDown();
+    void setCoolDownMs(int ms) { m_config.coolDownMs = ms; }
     void advanceSeconds(int seconds);
 
     // The announcement datagram as it would be sent now.
@@ -109,6 +115,8 @@ private:
     void handle(const QByteArray &payload);
     void reply(const QByteArray &frame);
     void setPhase(Phase phase);
+    // Off the air: through Cooling unless the cool-down is 0.
+    void stopTransmitting();
     void secondPassed();
 
     Config m_config;
@@ -118,6 +126,7 @@ private:
     QUdpSocket *m_announcer = nullptr;
     QTimer *m_announceTimer = nullptr;
     QTimer *m_warmUpTimer = nullptr;
+    QTimer *m_coolDownTimer = nullptr;
     QTimer *m_secondTimer = nullptr;
     QPointer<QTcpSocket> m_client;
     QByteArray m_stream;
