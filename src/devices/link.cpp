@@ -29,8 +29,12 @@ Link::~Link()
 {
     m_socket->disconnect(this);
     m_ping->disconnect(this);
-    if (m_ping->state() != QProcess::NotRunning)
+    if (m_ping->state() != QProcess::NotRunning) {
+        // Reaped here, not left to QProcess's destructor, which would warn first and then do
+        // the same. A killed ping ends at once: this waits for the exit status, not for ping.
         m_ping->kill();
+        m_ping->waitForFinished(1000);
+    }
 }
 
 void Link::markFlagReadyPacket()

@@ -2,16 +2,25 @@
 #include "devices/loglist.h"
 #include "devices/pingrules.h"
 #include "devices/vorel.h"
+#include "loopback.h"
 #include "store/logging.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#endif
+
 using PingRules::Verdict;
 
-// This file's devices live on 127.0.0.10 and up.
+// Each device of this file lives on a free loopback address of its own.
 class TestLink : public QObject
 {
     Q_OBJECT
@@ -30,6 +39,7 @@ private slots:
     void addressCheck_data();
     void addressCheck();
     void answerForAnOldAddressIsDropped();
+    void endingASessionReapsItsPing();
     void refusedAddressIsAFailedPing();
     void replacedPingRunner();
     void windowsOutput_data();
@@ -38,8 +48,9 @@ private slots:
     void iputilsOutput();
 
 private:
-    // A bare TCP peer: bytes written by the test arrive as the device's replies.
-    bool listen(const QString &address);
+    // A bare TCP peer on a free loopback address: bytes written by the test arrive as the
+    // device's replies. Empty when no address could be had.
+    QString listen();
     QTcpSocket *acceptPeer();
 
     QTcpServer *m_server = nullptr;
@@ -62,9 +73,10 @@ void TestLink::cleanup()
     m_server = nullptr;
 }
 
-bool TestLink::listen(const QString &address)
+QString TestLink::listen()
 {
-    return m_server->listen(QHostAddress(address), 8888);
+    const QString address = Loopback::freeAddress();
+    return m_server->listen(QHostAddress(address), 8888) ? address : QString();
 }
 
 QTcpSocket *TestLink::acceptPeer()
@@ -76,10 +88,11 @@ QTcpSocket *TestLink::acceptPeer()
 
 void TestLink::newLinkConnectsToPort8888()
 {
-    QVERIFY(listen(QStringLiteral("127.0.0.10")));
+    const QString address = listen();
+    QVERIFY(!address.isEmpty());
     Link link;
     QCOMPARE(link.port(), quint16(8888));
-    link.setAddress(QStringLiteral("127.0.0.10"));
+    link.setAddress(address);
     link.connectToDevice();
     QTRY_VERIFY_WITH_TIMEOUT(link.isConnected(), 5000);
     QVERIFY(acceptPeer());
@@ -87,9 +100,10 @@ void TestLink::newLinkConnectsToPort8888()
 
 void TestLink::frameReachesTheDevice()
 {
-    QVERIFY(listen(QStringLiteral("127.0.0.11")));
+    const QString address = listen();
+    QVERIFY(!address.isEmpty());
     Link link;
-    link.setAddress(QStringLiteral("127.0.0.11"));
+    link.setAddress(address);
     link.connectToDevice();
     QTRY_VERIFY_WITH_TIMEOUT(link.isConnected(), 5000);
     QTcpSocket *peer = acceptPeer();
@@ -142,9 +156,10 @@ void TestLink::receivedRead()
     QFETCH(quint32, statusWord);
     QFETCH(int, modLevel);
 
-    QVERIFY(listen(QStringLiteral("127.0.0.12")));
+    const QString address = listen();
+    QVERIFY(!address.isEmpty());
     Vorel session;
-    session.setTCPIP(QStringLiteral("127.0.0.12"), 8888);
+    session.setTCPIP(address, 8888);
     session.connectToDevice();
     QTRY_VERIFY_WITH_TIMEOUT(session.isConnected(), 5000);
     QTcpSocket *peer = acceptPeer();
@@ -164,7 +179,7 @@ void TestLink::receivedRead()
     QCOMPARE(int(session.modLevel()), modLevel);
     QCOMPARE(session.receiveLength(), decoded ? 0 : int(bytes.size()));
     if (decoded)
-        QCOMPARE(session.watchdog(), Vorel::WatchdogTicks);
+        QCOMPARE(session.watchdog(), 150);
 }
 
 void TestLink::realPingOfLoopback()
@@ -211,10 +226,48 @@ void TestLink::answerForAnOldAddressIsDropped()
     link.setAddress(QStringLiteral("127.0.0.1"));
     link.startPing();
     QVERIFY(link.pingRunning());
-    link.setAddress(QStringLiteral("127.0.0.14"));
+    link.setAddress(Loopback::freeAddress());
     QTRY_VERIFY_WITH_TIMEOUT(!link.pingRunning(), 10000);
     QVERIFY(!link.pingDone());
     QVERIFY(!link.pingOk());
+}
+
+void TestLink::endingASessionReapsItsPing()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a shell script standing in for ping");
+#else
+    // A "ping" found first on the PATH that answers nothing for a long time; it sends nothing
+    // anywhere, and it writes its process id so the test can see it go.
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString pidFile = bin.filePath("pid");
+    QFile script(bin.filePath("ping"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 60\n");
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Destroyed while process")));
+    auto *session = new Vorel;
+    session->setTCPIP(Loopback::freeAddress(), 8888);
+    session->startPing();
+    QVERIFY(session->pingRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(pidFile).size() > 0, 10000);
+    QFile pidText(pidFile);
+    QVERIFY(pidText.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(pidText.readAll().trimmed().toLongLong());
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, 0), 0);
+
+    delete session;
+    // Gone and reaped: a zombie would still take the signal.
+    QCOMPARE(::kill(pid, 0), -1);
+    QCOMPARE(errno, ESRCH);
+#endif
 }
 
 void TestLink::refusedAddressIsAFailedPing()
