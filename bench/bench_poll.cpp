@@ -1,11 +1,12 @@
 // The poll duty of the 25 ms tick with five connected devices: CPU time per 1,000 ticks, first
 // with the devices ready, then with all five transmitting. The devices are simulated by five
-// vorel-devsim processes on 127.0.0.2 .. 127.0.0.6 announcing to this process, so their work is
+// vorel-devsim processes on free loopback addresses announcing to this process, so their work is
 // not counted here; the machines are found, pinged and connected by the poll duty itself. The
 // figures are the whole process's: the timer and event loop are measured alone for comparison.
 //
 //   bench_poll [ticks]      (default 1000, paced at 25 ms as the window's timer is)
 #include "devices/broadcastudp.h"
+#include "loopback.h"
 #include "devices/deviceslots.h"
 #include "devices/devicetexts.h"
 #include "devices/machinelist.h"
@@ -128,7 +129,7 @@ int main(int argc, char *argv[])
         auto device = std::make_unique<QProcess>();
         device->setStandardOutputFile(QProcess::nullDevice());
         device->setProgram(QStringLiteral(VOREL_DEVSIM_BINARY));
-        device->setArguments({QStringLiteral("--address"), QStringLiteral("127.0.0.%1").arg(2 + i),
+        device->setArguments({QStringLiteral("--address"), Loopback::freeAddress(),
                               QStringLiteral("--serial"), QString::number(30001 + i),
                               QStringLiteral("--announce-to"),
                               QStringLiteral("127.0.0.1:%1").arg(bench.discovery.localPort()),

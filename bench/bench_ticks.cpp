@@ -1,8 +1,9 @@
 // One poll tick and one refresh tick of the main window with five connected simulated devices
-// (127.0.0.2 to 127.0.0.6). The ticks are called by hand between event-loop turns, so only the
+// on free loopback addresses, announcing to a port of the window's own. The ticks are called by hand between event-loop turns, so only the
 // tick itself is timed. Run on the offscreen platform:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_ticks
 #include "app/mainwindow.h"
+#include "loopback.h"
 #include "simulateddevice.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,10 +57,18 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.debug=false"));
 
+    // A port no device around announces to, so a simulator someone runs stays out of the figures.
+    quint16 announcementPort = 0;
+    {
+        QUdpSocket probe;
+        probe.bind(QHostAddress::LocalHost, 0);
+        announcementPort = probe.localPort();
+    }
     std::vector<std::unique_ptr<SimulatedDevice>> devices;
     for (int i = 0; i < 5; ++i) {
         SimulatedDevice::Config config;
-        config.address = QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i));
+        config.address = QHostAddress(Loopback::freeAddress());
+        config.announcePort = announcementPort;
         config.serialNumber = 30001 + quint32(i);
         config.announceIntervalMs = 200;
         devices.push_back(std::make_unique<SimulatedDevice>(config));
@@ -68,7 +78,7 @@ int main(int argc, char *argv[])
         }
     }
 
-    MainWindow window;
+    MainWindow window(nullptr, announcementPort);
     window.show();
     QElapsedTimer waiting;
     waiting.start();

@@ -30,7 +30,7 @@ constexpr int pollMs = 25;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(QWidget *parent, quint16 announcementPort)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::MainWindow>())
     , refreshTimer(new QTimer(this))
@@ -92,7 +92,7 @@ MainWindow::MainWindow(QWidget *parent)
     refreshTimer->start(refreshMs);
 
     loadMachines();
-    startDiscovery();
+    startDiscovery(announcementPort);
     pollTimer->start(pollMs);
 
     setProgramTabTitle(QString());
@@ -397,9 +397,9 @@ void MainWindow::saveMachines()
     machines.saveBase();
 }
 
-void MainWindow::startDiscovery()
+void MainWindow::startDiscovery(quint16 port)
 {
-    broadcastUdp.listen();
+    broadcastUdp.listen(port);
 }
 
 int MainWindow::knownMachineCount() const

@@ -43,7 +43,9 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // Announcements are listened for on announcementPort; 0 lets the system pick a port nothing
+    // sends to, for a window that must not meet the devices around it.
+    explicit MainWindow(QWidget *parent = nullptr, quint16 announcementPort = BroadcastUDP::DefaultPort);
     ~MainWindow() override;
 
     Settings &appSettings() { return settings; }
@@ -95,7 +97,7 @@ private:
     // The device side: the machine list, the five sessions and their sequencers.
     void loadMachines();
     void saveMachines();
-    void startDiscovery();
+    void startDiscovery(quint16 port);
     int knownMachineCount() const;
     // The selected machine's index in the list (-1 without machines). Its session and sequencer
     // are asked for through the device slots: a slot still letting go of another device has none.

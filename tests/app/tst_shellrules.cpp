@@ -197,6 +197,26 @@ void TestShellRules::noticeText_data()
     Flags disconnectedAndConnecting;
     disconnectedAndConnecting.connecting = disconnectedAndConnecting.disconnected = true;
     QTest::newRow("disconnected after connecting") << disconnectedAndConnecting << "Disconnected";
+    // A device lost and found again within one refresh shows what it does now.
+    Flags lostThenReady;
+    lostThenReady.disconnected = lostThenReady.ready = true;
+    QTest::newRow("ready after disconnected") << lostThenReady << "Ready";
+    Flags lostThenWarming;
+    lostThenWarming.disconnected = lostThenWarming.warming = true;
+    QTest::newRow("warming after disconnected") << lostThenWarming << "WARMING";
+    Flags lostThenTransmitting;
+    lostThenTransmitting.disconnected = lostThenTransmitting.transmitting = true;
+    QTest::newRow("transmitting after disconnected") << lostThenTransmitting << "TRANSMITTING";
+    Flags lostAfterConnected;
+    lostAfterConnected.tryConnect = lostAfterConnected.connecting = lostAfterConnected.connected = true;
+    lostAfterConnected.disconnected = true;
+    QTest::newRow("disconnected after connected") << lostAfterConnected << "Disconnected";
+    Flags warmingThenTransmitting;
+    warmingThenTransmitting.warming = warmingThenTransmitting.transmitting = true;
+    QTest::newRow("transmitting after warming") << warmingThenTransmitting << "TRANSMITTING";
+    Flags readyThenWarming;
+    readyThenWarming.ready = readyThenWarming.warming = true;
+    QTest::newRow("warming after ready") << readyThenWarming << "WARMING";
     Flags all{true, true, true, true, true, true, true};
     QTest::newRow("all set") << all << "TRANSMITTING";
 }
@@ -225,6 +245,15 @@ void TestShellRules::noticeLine()
     QVERIFY(news.changed);
     QCOMPARE(news.text, QString("Vorel box 1 Connected Vorel  Disconnected "));
     QCOMPARE(news.disconnected, QList<int>{2});
+
+    // A later flag hides the word "Disconnected", never the disconnection itself.
+    Flags lostThenReady, lostThenTransmitting;
+    lostThenReady.disconnected = lostThenReady.ready = true;
+    lostThenTransmitting.disconnected = lostThenTransmitting.transmitting = true;
+    const DeviceNotices::Line back = DeviceNotices::buildLine(
+        {{"box 1", 2, lostThenReady}, {"box 2", 1, connected}, {"box 3", 0, lostThenTransmitting}});
+    QCOMPARE(back.text, QString("Vorel box 1 Ready Vorel box 2 Connected Vorel box 3 TRANSMITTING "));
+    QCOMPARE(back.disconnected, (QList<int>{0, 2}));
 }
 
 Q_DECLARE_METATYPE(std::optional<QString>)

@@ -2,6 +2,7 @@
 
 #include "devices/loglist.h"
 #include "devices/vorel.h"
+#include "loopback.h"
 #include "simulateddevice.h"
 #include "store/clock.h"
 
@@ -19,14 +20,16 @@ public:
     QDateTime now() const override { return time; }
 };
 
-// A session and an in-process simulated device on one loopback address, ticked by hand.
+// A session and an in-process simulated device on a free loopback address of its own, ticked by
+// hand.
 // Before each tick the rig lets the line go quiet: every frame the session wrote has reached
 // the device and every reply has reached the session's socket. So a tick sees exactly what a
 // real poll tick would see after 25 ms, however fast the test runs.
 class SessionRig
 {
 public:
-    explicit SessionRig(const QString &address, quint32 firmware = 357, quint32 serial = 20001)
+    explicit SessionRig(quint32 firmware = 357, quint32 serial = 20001)
+        : address(Loopback::freeAddress())
     {
         SimulatedDevice::Config config;
         config.address = QHostAddress(address);
@@ -34,6 +37,7 @@ public:
         config.serialNumber = serial;
         config.announce = false;
         config.warmUpMs = -1;
+        config.coolDownMs = 0;
         config.secondMs = 0;
         device = std::make_unique<SimulatedDevice>(config);
         started = device->start();
@@ -132,6 +136,7 @@ public:
         return lines;
     }
 
+    const QString address;
     FakeClock clock;
     LogList log;
     std::unique_ptr<SimulatedDevice> device;

@@ -1,3 +1,4 @@
+#include "loopback.h"
 #include "slotsrig.h"
 
 #include <QTemporaryDir>
@@ -7,6 +8,16 @@
 namespace {
 
 constexpr int Count = DeviceSlots::Count;
+
+// The test's address number n: a free loopback address, taken on first use and the same after.
+QString address(int n)
+{
+    static QHash<int, QString> given;
+    auto it = given.find(n);
+    if (it == given.end())
+        it = given.insert(n, Loopback::freeAddress());
+    return *it;
+}
 
 MachineRecord machineAt(const QString &name, const QString &address)
 {
@@ -42,14 +53,14 @@ void TestDeviceSlots::newSerialIsAddedAtTheTop()
 {
     SlotsRig rig;
     QVERIFY(rig.listening);
-    rig.machines.append(machineAt("A", "127.0.0.120"));
-    rig.machines.append(machineAt("B", "127.0.0.121"));
+    rig.machines.append(machineAt("A", address(120)));
+    rig.machines.append(machineAt("B", address(121)));
     rig.machines.records()[0].slot = 0;
     rig.machines.records()[1].slot = 2;
     rig.duty.bindSlots();
     QVERIFY(!rig.poll().tableDirty);
 
-    SimulatedDevice *device = rig.addDevice("127.0.0.122", 70001);
+    SimulatedDevice *device = rig.addDevice(address(122), 70001);
     QVERIFY(device);
     QVERIFY(rig.pollUntil([&] { return rig.machines.count() == 3; }, 50));
     QVERIFY(rig.report.tableDirty);
@@ -57,8 +68,8 @@ void TestDeviceSlots::newSerialIsAddedAtTheTop()
     const MachineRecord &added = rig.machine(0);
     QCOMPARE(added.serialNumber, QStringLiteral("70001"));
     QCOMPARE(added.name, QStringLiteral("70001"));
-    QCOMPARE(added.ipText(), QStringLiteral("127.0.0.122"));
-    QCOMPARE(added.sipText(), QStringLiteral("127.0.0.122"));
+    QCOMPARE(added.ipText(), address(122));
+    QCOMPARE(added.sipText(), address(122));
     QCOMPARE(added.type, 7);
     QCOMPARE(added.port, 8888);
     QCOMPARE(added.netmask, 0xFF000000u);
@@ -78,13 +89,13 @@ void TestDeviceSlots::sameAnnouncementRefreshes()
 {
     SlotsRig rig;
     QVERIFY(rig.listening);
-    SimulatedDevice *device = rig.addDevice("127.0.0.123", 70002);
+    SimulatedDevice *device = rig.addDevice(address(123), 70002);
     QVERIFY(device);
     QVERIFY(rig.pollUntil([&] { return rig.machines.count() == 1; }, 50));
     MachineRecord &machine = rig.machines.records()[0];
     // What the operator set stays.
     machine.name = QStringLiteral("Box 1");
-    MachineRecord::parseAddress(QStringLiteral("127.0.0.124"), machine.sip);
+    MachineRecord::parseAddress(address(124), machine.sip);
     machine.autoconnect = false;
     const QDateTime firstSeen = machine.lastConnected;
 
@@ -97,7 +108,7 @@ void TestDeviceSlots::sameAnnouncementRefreshes()
     QCOMPARE(rig.machine(0).lastConnected, rig.clock.time);
     QCOMPARE(rig.machine(0).expiry, firstSeen.addSecs(40));
     QCOMPARE(rig.machine(0).name, QStringLiteral("Box 1"));
-    QCOMPARE(rig.machine(0).sipText(), QStringLiteral("127.0.0.124"));
+    QCOMPARE(rig.machine(0).sipText(), address(124));
     QVERIFY(!rig.machine(0).autoconnect);
     QCOMPARE(rig.machine(0).slot, 0);
 
@@ -120,7 +131,7 @@ void TestDeviceSlots::sixthSerialEvictsTheFifth()
     QVERIFY(rig.listening);
     QList<SimulatedDevice *> devices;
     for (int i = 0; i < 5; ++i) {
-        devices << rig.addDevice(QStringLiteral("127.0.0.%1").arg(130 + i), 80000 + i);
+        devices << rig.addDevice(address(130 + i), 80000 + i);
         QVERIFY(devices.last());
         QVERIFY(rig.pollUntil([&] { return rig.machines.count() == i + 1; }, 50));
     }
@@ -138,7 +149,7 @@ void TestDeviceSlots::sixthSerialEvictsTheFifth()
     QVERIFY(rig.goOnAir(4, {"5:1000"}));
     Sequencer &sequencer = rig.sequencers[evictedSlot];
 
-    SimulatedDevice *sixth = rig.addDevice("127.0.0.135", 80005);
+    SimulatedDevice *sixth = rig.addDevice(address(135), 80005);
     QVERIFY(sixth);
     const int evictedAt = rig.polls;
     QVERIFY(rig.pollUntil([&] { return rig.indexOfSerial("80005") == 0; }, 50));
@@ -155,7 +166,7 @@ void TestDeviceSlots::sixthSerialEvictsTheFifth()
 
     // The evicted device is told to stop and let go of; the slot then serves the new machine.
     QVERIFY(rig.pollUntil([&] { return !devices.first()->hasClient(); }, 200));
-    QCOMPARE(rig.framesOf("127.0.0.130", evictedAt + 1), QStringList{QStringLiteral("CMD_CONTROL 3")});
+    QCOMPARE(rig.framesOf(address(130), evictedAt + 1), QStringList{QStringLiteral("CMD_CONTROL 3")});
     QCOMPARE(devices.first()->phase(), SimulatedDevice::Phase::Ready);
     // The evicted device's news (its disconnection) is not reported as the new machine's.
     QVERIFY(rig.pollUntil([&] { return rig.duty.sessionOf(0) != nullptr; }, 200));
@@ -189,7 +200,7 @@ void TestDeviceSlots::sevenMachinesFromAFile()
         MachineList file;
         file.setPath(dir.filePath("machines.dat"));
         for (int i = 0; i < 7; ++i)
-            file.append(machineAt(QString::number(i), QStringLiteral("127.0.0.%1").arg(140 + i)));
+            file.append(machineAt(QString::number(i), address(140 + i)));
         QVERIFY(file.saveBase());
     }
     SlotsRig rig;
@@ -211,7 +222,7 @@ void TestDeviceSlots::sevenMachinesFromAFile()
     // Adding a machine pushes the fifth past the slots; the new one takes its slot once the
     // session has let go.
     rig.duty.addMachine();
-    MachineRecord::parseAddress(QStringLiteral("127.0.0.150"), rig.machines.records()[0].ip);
+    MachineRecord::parseAddress(address(150), rig.machines.records()[0].ip);
     rig.duty.bindSlots();
     QCOMPARE(rig.machines.count(), 7);
     QCOMPARE(rig.machine(0).slot, 4);
@@ -220,7 +231,7 @@ void TestDeviceSlots::sevenMachinesFromAFile()
     QCOMPARE(rig.slotFault(), QString());
     QVERIFY(rig.pollUntil([&] { return !rig.duty.isReleasing(4); }, 200));
     QCOMPARE(rig.slotFault(), QString());
-    QCOMPARE(rig.sessions[4].address(), QStringLiteral("127.0.0.150"));
+    QCOMPARE(rig.sessions[4].address(), address(150));
 
     // Moving the sixth up swaps it with the fifth: the slot goes with the place.
     QVERIFY(rig.duty.moveUp(5));
@@ -228,12 +239,14 @@ void TestDeviceSlots::sevenMachinesFromAFile()
     QCOMPARE(rig.machine(5).name, QStringLiteral("3"));
     QCOMPARE(rig.slotFault(), QString());
     QVERIFY(rig.pollUntil([&] { return rig.slotFault().isEmpty() && !rig.duty.isReleasing(rig.machine(4).slot); }, 200));
-    QCOMPARE(rig.sessions[rig.machine(4).slot].address(), QStringLiteral("127.0.0.144"));
+    QCOMPARE(rig.sessions[rig.machine(4).slot].address(), address(144));
     QStringList addresses;
     for (const Vorel &session : rig.sessions)
         addresses << session.address();
     addresses.sort();
-    QCOMPARE(addresses, (QStringList{"127.0.0.140", "127.0.0.141", "127.0.0.142", "127.0.0.144", "127.0.0.150"}));
+    QStringList expected{address(140), address(141), address(142), address(144), address(150)};
+    expected.sort();
+    QCOMPARE(addresses, expected);
 
     // Moves among the first five change nothing but the order.
     const QList<Vorel *> before = {rig.duty.sessionOf(0), rig.duty.sessionOf(1)};
@@ -246,29 +259,29 @@ void TestDeviceSlots::sevenMachinesFromAFile()
 
 void TestDeviceSlots::removalReleases_data()
 {
-    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("deviceAddress");
     QTest::addColumn<QString>("removal");
-    QTest::newRow("removeSelected") << "127.0.0.160" << "selected";
-    QTest::newRow("removeAll") << "127.0.0.161" << "all";
-    QTest::newRow("removeUnresponsive") << "127.0.0.162" << "unresponsive";
-    QTest::newRow("moved past the fifth") << "127.0.0.163" << "moved";
+    QTest::newRow("removeSelected") << address(160) << "selected";
+    QTest::newRow("removeAll") << address(161) << "all";
+    QTest::newRow("removeUnresponsive") << address(162) << "unresponsive";
+    QTest::newRow("moved past the fifth") << address(163) << "moved";
 }
 
 void TestDeviceSlots::removalReleases()
 {
-    QFETCH(QString, address);
+    QFETCH(QString, deviceAddress);
     QFETCH(QString, removal);
 
     SlotsRig rig;
     QVERIFY(rig.listening);
-    SimulatedDevice *device = rig.addDevice(address, 90000);
+    SimulatedDevice *device = rig.addDevice(deviceAddress, 90000);
     QVERIFY(device);
     QVERIFY(rig.pollUntil([&] { return rig.machines.count() == 1; }, 50));
     const int slot = rig.machine(0).slot;
     if (removal == QLatin1StringView("moved")) {
         // Five silent machines below it, reachable by nobody.
         for (int i = 0; i < 5; ++i)
-            rig.machines.append(machineAt(QString::number(i), QStringLiteral("127.0.0.%1").arg(170 + i)));
+            rig.machines.append(machineAt(QString::number(i), address(170 + i)));
         rig.machines.settleSlots();
         rig.duty.bindSlots();
         QCOMPARE(rig.machine(5).slot, -1);
@@ -299,7 +312,7 @@ void TestDeviceSlots::removalReleases()
     QCOMPARE(rig.slotFault(), QString());
 
     QVERIFY(rig.pollUntil([&] { return !device->hasClient(); }, 200));
-    QCOMPARE(rig.framesOf(address, removedAt + 1), QStringList{QStringLiteral("CMD_CONTROL 3")});
+    QCOMPARE(rig.framesOf(deviceAddress, removedAt + 1), QStringList{QStringLiteral("CMD_CONTROL 3")});
     QCOMPARE(device->phase(), SimulatedDevice::Phase::Ready);
     QVERIFY(rig.pollUntil([&] { return !rig.duty.isReleasing(slot); }, 200));
     QVERIFY(!session.isConnected());
@@ -320,7 +333,7 @@ void TestDeviceSlots::removalWhileConnecting()
 {
     SlotsRig rig;
     QVERIFY(rig.listening);
-    SimulatedDevice *device = rig.addDevice("127.0.0.165", 90001);
+    SimulatedDevice *device = rig.addDevice(address(165), 90001);
     QVERIFY(device);
     QVERIFY(rig.pollUntil([&] { return rig.duty.sessionOf(0) && rig.duty.sessionOf(0)->state() == Vorel::M_MACHINE_CONNECT; }, 300));
     Vorel &session = *rig.duty.sessionOf(0);
@@ -338,7 +351,7 @@ void TestDeviceSlots::secondMachineRunsUnselected()
 {
     SlotsRig rig;
     QVERIFY(rig.listening);
-    SimulatedDevice *running = rig.addDevice("127.0.0.180", 91000);
+    SimulatedDevice *running = rig.addDevice(address(180), 91000);
     QVERIFY(running);
     QVERIFY(rig.pollUntil([&] { return rig.machines.count() == 1; }, 50));
     QVERIFY(rig.pollUntil([&] { return rig.onlineAndReady(0); }, 400));
@@ -348,7 +361,7 @@ void TestDeviceSlots::secondMachineRunsUnselected()
     const QDateTime started = rig.clock.time;
 
     // A second device turns up: it comes first in the list and is the one shown.
-    SimulatedDevice *shown = rig.addDevice("127.0.0.181", 91001);
+    SimulatedDevice *shown = rig.addDevice(address(181), 91001);
     QVERIFY(shown);
     QVERIFY(rig.pollUntil([&] { return rig.machines.count() == 2; }, 50));
     QCOMPARE(rig.duty.sequencerOf(1), sequencer);
@@ -370,12 +383,12 @@ void TestDeviceSlots::secondMachineRunsUnselected()
     QCOMPARE(sequencer->progressOf(1), 100);
     QVERIFY(rig.pollUntil([&] { return running->phase() == SimulatedDevice::Phase::Ready; }, 20));
 
-    QStringList sent = rig.framesOf("127.0.0.180");
+    QStringList sent = rig.framesOf(address(180));
     sent.removeAll(QStringLiteral("CMD_GET 1"));
     sent.removeAll(QStringLiteral("CMD_GET 4"));
     QCOMPARE(sent.mid(sent.indexOf("CMD_TIME 123")),
              (QStringList{"CMD_TIME 123", "CMD_CONTROL 2", "CMD_LF 1000", "CMD_LF 2000", "CMD_CONTROL 3"}));
-    QVERIFY(!rig.framesOf("127.0.0.181").contains(QStringLiteral("CMD_CONTROL 2")));
+    QVERIFY(!rig.framesOf(address(181)).contains(QStringLiteral("CMD_CONTROL 2")));
     // The unselected machine's page snapshot was never refreshed: the run followed the session.
     QCOMPARE(session->snapshot().state, statusTakenBefore);
 }
@@ -384,7 +397,7 @@ void TestDeviceSlots::logFollowsTheRecord()
 {
     SlotsRig rig;
     QVERIFY(rig.listening);
-    SimulatedDevice *device = rig.addDevice("127.0.0.185", 92000);
+    SimulatedDevice *device = rig.addDevice(address(185), 92000);
     QVERIFY(device);
     QVERIFY(rig.pollUntil([&] { return rig.machines.count() == 1; }, 50));
     // A copy of the list held elsewhere: the next change to a record moves the list's storage.
@@ -417,7 +430,7 @@ void TestDeviceSlots::tableStatus()
     QFETCH(QString, expected);
 
     SlotsRig rig;
-    MachineRecord m = machineAt("A", "127.0.0.190"); // nothing listens there
+    MachineRecord m = machineAt("A", address(190)); // nothing listens there
     if (state != QLatin1StringView("silent"))
         m.markSeen(rig.clock.time.addSecs(-5));
     m.ready = state == QLatin1StringView("ready");
@@ -441,7 +454,7 @@ void TestDeviceSlots::announcedDeviceIsConnected()
     SlotsRig rig;
     QVERIFY(rig.listening);
     rig.realPings();
-    SimulatedDevice *device = rig.addDevice("127.0.0.2", 20001);
+    SimulatedDevice *device = rig.addDevice(address(2), 20001);
     QVERIFY(device);
     QStringList shown;
     QString remaining;

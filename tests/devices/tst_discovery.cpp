@@ -1,4 +1,5 @@
 #include "devices/broadcastudp.h"
+#include "loopback.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -153,7 +154,7 @@ void TestDiscovery::receivesOnLoopback()
     QCOMPARE(udp.readAnnouncement(), BroadcastUDP::Read::Nothing);
 
     QUdpSocket device;
-    QVERIFY(device.bind(QHostAddress("127.0.0.2"), 0));
+    QVERIFY(device.bind(QHostAddress(Loopback::freeAddress()), 0));
     QByteArray noise("not an announcement");
     device.writeDatagram(noise, QHostAddress::LocalHost, udp.localPort());
     device.writeDatagram(datagram("Vorel7", 7, "7100"), QHostAddress::LocalHost, udp.localPort());
@@ -170,7 +171,7 @@ void TestDiscovery::longDatagramIsCutOnLoopback()
     BroadcastUDP udp;
     QVERIFY(udp.listen(0, QHostAddress::LocalHost));
     QUdpSocket device;
-    QVERIFY(device.bind(QHostAddress("127.0.0.2"), 0));
+    QVERIFY(device.bind(QHostAddress(Loopback::freeAddress()), 0));
     // What lies past 1024 bytes is dropped, not read as a datagram of its own.
     QByteArray longOne = datagram("Vorel7", 7, "7200");
     longOne.append(QByteArray(1024, 'x') + Magic);

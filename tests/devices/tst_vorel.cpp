@@ -1,10 +1,14 @@
 #include "devices/devicetexts.h"
+#include "devices/framecodec.h"
 #include "sessionrig.h"
 
+#include <QPoint>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
-// Session flows against simulated devices on 127.0.0.2 .. 127.0.0.9 and 127.0.0.20 and up, each
-// ticked by hand. Every address and ping stays on loopback.
+// Session flows against simulated devices, each on a free loopback address of its own and ticked
+// by hand. Every address and ping stays on loopback.
 namespace {
 
 bool contains(const QStringList &lines, const QString &prefix)
@@ -37,6 +41,12 @@ private slots:
     void transmission();
     void stopRequest();
     void deviceStopsByItself();
+    void unansweredPingIsAbandoned();
+    void pingResultWhileIdleConnectsNothing();
+    void pingResultWhileOnlineIsLeftAlone();
+    void unconfirmedConnectEndsAfter200Ticks();
+    void levelLogThresholds_data();
+    void levelLogThresholds();
     void watchdogReconnects();
     void droppedConnection();
     void userDisconnectWhileSocketDown();
@@ -54,20 +64,18 @@ private slots:
 
 void TestVorel::connectSequence_data()
 {
-    QTest::addColumn<QString>("address");
     QTest::addColumn<quint32>("firmware");
     QTest::addColumn<bool>("livetime");
-    QTest::newRow("firmware 356: no livetime") << "127.0.0.2" << 356u << false;
-    QTest::newRow("firmware 357 asks livetime") << "127.0.0.3" << 357u << true;
+    QTest::newRow("firmware 356: no livetime") << 356u << false;
+    QTest::newRow("firmware 357 asks livetime") << 357u << true;
 }
 
 void TestVorel::connectSequence()
 {
-    QFETCH(QString, address);
     QFETCH(quint32, firmware);
     QFETCH(bool, livetime);
 
-    SessionRig rig(address, firmware);
+    SessionRig rig(firmware);
     QVERIFY2(rig.started, qPrintable(rig.device->errorString()));
     rig.session.setAutoConnect(true);
     QVERIFY(rig.tickUntilState(Vorel::M_PING_STARTED, 250));
@@ -114,7 +122,7 @@ void TestVorel::connectSequence()
     QVERIFY(rig.session.takeNotifyConnected());
     QVERIFY(rig.session.takeNotifyReady());
     // The session knows the frequency it set while connecting.
-    QCOMPARE(rig.session.currentLf(), int(Vorel::ConnectLf));
+    QCOMPARE(rig.session.currentLf(), 12774);
     QCOMPARE(rig.device->frequency(), 12774u);
     QCOMPARE(rig.device->transmitTime(), quint16(100));
 
@@ -131,20 +139,18 @@ void TestVorel::connectSequence()
 
 void TestVorel::transmission_data()
 {
-    QTest::addColumn<QString>("address");
     QTest::addColumn<int>("askedFirst");
     QTest::addColumn<int>("firstLf");
-    QTest::newRow("nothing asked: 12345 Hz") << "127.0.0.4" << 0 << 12345;
-    QTest::newRow("the sequencer asked first") << "127.0.0.5" << 20000 << 20000;
+    QTest::newRow("nothing asked: 12345 Hz") << 0 << 12345;
+    QTest::newRow("the sequencer asked first") << 20000 << 20000;
 }
 
 void TestVorel::transmission()
 {
-    QFETCH(QString, address);
     QFETCH(int, askedFirst);
     QFETCH(int, firstLf);
 
-    SessionRig rig(address);
+    SessionRig rig;
     QVERIFY(rig.started);
     QVERIFY(rig.bringOnline());
     if (askedFirst)
@@ -160,9 +166,10 @@ void TestVorel::transmission()
     QCOMPARE(frames, QStringList({QStringLiteral("CMD_TIME 123"), QStringLiteral("CMD_CONTROL 2")}));
     QVERIFY(rig.logLines().contains(QStringLiteral("Request transmit, preset time:123")));
 
-    // Warming: status and poll requests alternate until the device oscillates.
+    // Warming: status and poll requests alternate until the device oscillates, however long
+    // that takes: 200 ticks are 5 s, more than the 3 s the transmit time has to spare.
     const qsizetype warming = rig.received.size();
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 200; ++i) {
         rig.tick();
         QVERIFY(rig.session.state() == Vorel::M_MACHINE_WARMING
                 || rig.session.state() == Vorel::M_MACHINE_WARMING2);
@@ -203,7 +210,7 @@ void TestVorel::transmission()
 
 void TestVorel::stopRequest()
 {
-    SessionRig rig(QStringLiteral("127.0.0.6"));
+    SessionRig rig;
     QVERIFY(rig.started);
     QVERIFY(rig.bringOnline());
     QVERIFY(goOnAir(rig));
@@ -225,8 +232,9 @@ void TestVorel::stopRequest()
 
 void TestVorel::deviceStopsByItself()
 {
-    SessionRig rig(QStringLiteral("127.0.0.7"));
+    SessionRig rig;
     QVERIFY(rig.started);
+    rig.device->setCoolDownMs(-1); // HV stays up after OSC until finishCoolDown()
     QVERIFY(rig.bringOnline());
     QVERIFY(goOnAir(rig, 60));
     QCOMPARE(rig.device->remainingSeconds(), quint16(63));
@@ -236,18 +244,170 @@ void TestVorel::deviceStopsByItself()
     QCOMPARE(remainingText(rig.session.snapshot().remainingSeconds), QStringLiteral("0:43"));
     QVERIFY(rig.logLines().contains(QStringLiteral("rf: 180 mod: 90")));
 
-    // Out of time: HV drops, the session leaves the on-air loop for the status polls.
+    // Out of time: OSC drops at once, HV only after the cool-down. The on-air loop goes on for
+    // as long as HV is up.
     rig.device->advanceSeconds(43);
+    QCOMPARE(rig.device->phase(), SimulatedDevice::Phase::Cooling);
+    QVERIFY(rig.tickUntil([&] { return !(rig.session.statusWord() & SimulatedDevice::Osc); }, 30));
+    QVERIFY(rig.session.statusWord() & SimulatedDevice::Hv);
+    for (int i = 0; i < 60; ++i) {
+        rig.tick();
+        QVERIFY2(rig.session.isOnAir(), qPrintable(Vorel::stateName(rig.session.state())));
+    }
+    QVERIFY(rig.logLines().contains(QStringLiteral("Status: Ready POW HV Cooling")));
+
+    // HV drops: the session leaves the on-air loop for the status polls. Each round decides on
+    // the reply to the round before, so this takes up to two rounds of 20 ticks.
+    rig.device->finishCoolDown();
     QCOMPARE(rig.device->phase(), SimulatedDevice::Phase::Ready);
-    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_COMMAND_BRING_UP, 30));
+    QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_COMMAND_BRING_UP, 45));
     QVERIFY(!rig.session.isOnAir());
     QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_GET_STATUS, 20));
     QVERIFY(rig.tickUntil([&] { return stateText(rig.session) == QLatin1StringView("Ready"); }, 20));
 }
 
+void TestVorel::unansweredPingIsAbandoned()
+{
+    Vorel session;
+    int ticks = 0;
+    QList<int> pings;
+    session.setPingRunner([&](const QString &) { pings << ticks; }); // never answers
+    session.setTCPIP(Loopback::freeAddress(), 8888);
+    QList<QPair<int, int>> entered; // tick, state
+    while (pings.size() < 3 && ticks < 2000) {
+        const int before = session.state();
+        ++ticks;
+        session.tick();
+        if (session.state() != before)
+            entered.append({ticks, session.state()});
+    }
+    QCOMPARE(pings.size(), 3);
+    // Each countdown also runs down in the tick that enters its state: 200 idle ticks, 10 of
+    // M_PING and 400 of waiting for the answer last 199, 9 and 399 ticks.
+    const QList<QPair<int, int>> expected = {
+        {200, Vorel::M_PING}, {209, Vorel::M_PING_STARTED}, {608, Vorel::M_IDLE},
+        {807, Vorel::M_PING}, {816, Vorel::M_PING_STARTED}, {1215, Vorel::M_IDLE},
+        {1414, Vorel::M_PING}};
+    QCOMPARE(entered, expected);
+    QCOMPARE(pings, (QList<int>{200, 807, 1414}));
+    QVERIFY(!session.pingDone());
+    QVERIFY(!session.pingOk());
+}
+
+void TestVorel::pingResultWhileIdleConnectsNothing()
+{
+    // Neither auto-connect nor a connection under way: a good ping only says the device answers.
+    SessionRig rig;
+    QVERIFY(rig.started);
+    rig.session.setPingRunner([](const QString &) {}); // answered by hand below
+    rig.tickUntil([] { return false; }, 50);
+    QCOMPARE(rig.session.state(), int(Vorel::M_IDLE));
+
+    rig.session.recordPingResult(true);
+    rig.tick();
+    QVERIFY(!rig.session.pingDone()); // taken
+    QVERIFY(rig.session.pingOk());
+    QCOMPARE(rig.session.state(), int(Vorel::M_IDLE));
+    // The idle wait starts again from the result: the next ping comes 200 ticks on (199 more,
+    // as the countdown also runs down in the tick that took the result).
+    const int taken = rig.ticks;
+    QVERIFY(rig.tickUntilState(Vorel::M_PING, 300));
+    QCOMPARE(rig.ticks - taken, 199);
+    QCOMPARE(rig.device->connectionCount(), 0);
+    QVERIFY(!rig.session.sessionActive());
+    QVERIFY(rig.log.records().isEmpty()); // not even "Try to connect"
+}
+
+void TestVorel::pingResultWhileOnlineIsLeftAlone()
+{
+    SessionRig rig;
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+    rig.session.recordPingResult(false);
+    rig.tickUntil([] { return false; }, 40);
+    // Only the ping states take a result; this one waits for the next of them.
+    QVERIFY(rig.session.pingDone());
+    QVERIFY(rig.session.online());
+    QVERIFY(rig.session.state() == Vorel::M_MACHINE_GET_STATUS
+            || rig.session.state() == Vorel::M_MACHINE_COMMAND_BRING_UP);
+    QCOMPARE(rig.device->connectionCount(), 1);
+}
+
+void TestVorel::unconfirmedConnectEndsAfter200Ticks()
+{
+    // The attempt's own timer, seen where status replies keep the watchdog from ending the
+    // attempt first: a socket already connected never confirms again.
+    SessionRig rig;
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+    rig.session.setState(Vorel::M_MACHINE_CONNECT);
+    int ticks = 0;
+    while (rig.session.state() == Vorel::M_MACHINE_CONNECT && ticks < 400) {
+        rig.device->sendRaw(FrameCodec::statusFrame({SimulatedDevice::Ready, 0, 0, 0, 0}));
+        rig.tick();
+        ++ticks;
+    }
+    QCOMPARE(ticks, 200);
+    QCOMPARE(rig.session.state(), int(Vorel::M_MACHINE_RECONNECT_DISCONNECT));
+    QVERIFY(rig.logLines().endsWith(QStringLiteral("Lost connection disconnected")));
+}
+
+void TestVorel::levelLogThresholds_data()
+{
+    QTest::addColumn<QList<QPoint>>("levels"); // rf and mod of each status reply, in turn
+    QTest::addColumn<QStringList>("logged");
+    QTest::newRow("rf up by 5: quiet") << QList<QPoint>{{5, 0}} << QStringList{};
+    QTest::newRow("rf up by 6: logged") << QList<QPoint>{{6, 0}} << QStringList{"rf: 6 mod: 0"};
+    QTest::newRow("mod up by 3: quiet") << QList<QPoint>{{0, 3}} << QStringList{};
+    QTest::newRow("mod up by 4: logged") << QList<QPoint>{{0, 4}} << QStringList{"rf: 0 mod: 4"};
+    QTest::newRow("counted from the last line logged")
+        << QList<QPoint>{{4, 2}, {8, 3}} << QStringList{"rf: 8 mod: 3"};
+    QTest::newRow("falling levels count too")
+        << QList<QPoint>{{180, 90}, {175, 87}, {174, 87}, {174, 83}}
+        << QStringList{"rf: 180 mod: 90", "rf: 174 mod: 87", "rf: 174 mod: 83"};
+}
+
+void TestVorel::levelLogThresholds()
+{
+    QFETCH(QList<QPoint>, levels);
+    QFETCH(QStringList, logged);
+
+    // A bare peer sends the replies: nothing but the test decides the levels.
+    const QString address = Loopback::freeAddress();
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress(address), 8888));
+    LogList log;
+    Vorel session;
+    session.setLogSink(&log);
+    session.setPingRunner([](const QString &) {});
+    session.setTCPIP(address, 8888);
+    session.connectToDevice();
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 5000);
+    QTcpSocket *peer = server.nextPendingConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(session.isConnected(), 5000);
+
+    qint64 sent = 0;
+    for (const QPoint &level : levels) {
+        const QByteArray frame = FrameCodec::statusFrame({SimulatedDevice::Ready, 0, 0, quint8(level.x()), quint8(level.y())});
+        peer->write(frame);
+        sent += frame.size();
+        QTRY_COMPARE_WITH_TIMEOUT(session.bytesReceived(), sent, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(session.readyFlag(), 5000);
+        session.readIfReady();
+        session.tick(); // decodes the reply
+        session.tick(); // logs what it brought
+    }
+    QStringList lines;
+    for (const LogRecord &record : log.records()) {
+        if (record.log.startsWith(QLatin1StringView("rf: ")))
+            lines.prepend(record.log);
+    }
+    QCOMPARE(lines, logged);
+}
+
 void TestVorel::watchdogReconnects()
 {
-    SessionRig rig(QStringLiteral("127.0.0.8"));
+    SessionRig rig;
     QVERIFY(rig.started);
     QVERIFY(rig.bringOnline());
 
@@ -270,7 +430,7 @@ void TestVorel::watchdogReconnects()
 
 void TestVorel::droppedConnection()
 {
-    SessionRig rig(QStringLiteral("127.0.0.9"));
+    SessionRig rig;
     QVERIFY(rig.started);
     QVERIFY(rig.bringOnline());
 
@@ -286,9 +446,9 @@ void TestVorel::droppedConnection()
 
 void TestVorel::userDisconnectWhileSocketDown()
 {
-    // Nothing listens on 127.0.0.30:8888; the ping of it succeeds.
+    // Nothing listens on this address's device port; the ping of it succeeds.
     Vorel session;
-    session.setTCPIP(QStringLiteral("127.0.0.30"), 8888);
+    session.setTCPIP(Loopback::freeAddress(), 8888);
     session.setAutoConnect(true);
     for (int i = 0; i < 250 && session.state() != Vorel::M_PING_STARTED; ++i)
         session.tick();
@@ -308,7 +468,7 @@ void TestVorel::userDisconnectWhileSocketDown()
 
 void TestVorel::userDisconnectWhileOnline()
 {
-    SessionRig rig(QStringLiteral("127.0.0.20"));
+    SessionRig rig;
     QVERIFY(rig.started);
     QVERIFY(rig.bringOnline());
 
@@ -333,7 +493,7 @@ void TestVorel::userDisconnectWhileOnline()
 
 void TestVorel::startBeforeADisconnectIsForgotten()
 {
-    SessionRig rig(QStringLiteral("127.0.0.28"));
+    SessionRig rig;
     QVERIFY(rig.started);
     QVERIFY(rig.bringOnline());
 
@@ -356,7 +516,7 @@ void TestVorel::startBeforeADisconnectIsForgotten()
 
 void TestVorel::connectRequestWaitsForAPing()
 {
-    SessionRig rig(QStringLiteral("127.0.0.21"));
+    SessionRig rig;
     QVERIFY(rig.started);
     bool reachable = false;
     int pings = 0;
@@ -380,7 +540,7 @@ void TestVorel::connectRequestWaitsForAPing()
 
 void TestVorel::disconnectCancelsAWaitingConnect()
 {
-    // Nothing listens on 127.0.0.33:8888; the session must not even try.
+    // Nothing listens on this address's device port; the session must not even try.
     Vorel session;
     bool reachable = false;
     int pings = 0;
@@ -388,7 +548,7 @@ void TestVorel::disconnectCancelsAWaitingConnect()
         ++pings;
         session.recordPingResult(reachable);
     });
-    session.setTCPIP(QStringLiteral("127.0.0.33"), 8888);
+    session.setTCPIP(Loopback::freeAddress(), 8888);
 
     session.requestConnect();
     for (int i = 0; i < 250 && pings < 1; ++i)
@@ -411,24 +571,27 @@ void TestVorel::sameAddressKeepsThePort()
 {
     Vorel session;
     session.setPingRunner([&](const QString &) { session.recordPingResult(true); });
-    session.setTCPIP(QStringLiteral("127.0.0.31"), 8888);
+    const QString first = Loopback::freeAddress();
+    const QString second = Loopback::freeAddress();
+    session.setTCPIP(first, 8888);
     session.startPing();
-    session.setTCPIP(QStringLiteral("127.0.0.31"), 9999);
+    session.setTCPIP(first, 9999);
     QCOMPARE(session.port(), quint16(8888));
     QVERIFY(session.pingOk());
-    session.setTCPIP(QStringLiteral("127.0.0.32"), 9999);
+    session.setTCPIP(second, 9999);
     QVERIFY(!session.pingOk()); // that ping was of the other address
-    QCOMPARE(session.address(), QStringLiteral("127.0.0.32"));
+    QCOMPARE(session.address(), second);
     QCOMPARE(session.port(), quint16(9999));
     QCOMPARE(session.state(), int(Vorel::M_IDLE)); // nothing to close
 }
 
 void TestVorel::newAddressLeavesTheOldDevice()
 {
-    SessionRig rig(QStringLiteral("127.0.0.22"));
+    SessionRig rig;
     QVERIFY(rig.started);
     SimulatedDevice::Config otherConfig;
-    otherConfig.address = QHostAddress(QStringLiteral("127.0.0.23"));
+    const QString otherAddress = Loopback::freeAddress();
+    otherConfig.address = QHostAddress(otherAddress);
     otherConfig.serialNumber = 30003;
     otherConfig.announce = false;
     SimulatedDevice other(otherConfig);
@@ -436,7 +599,7 @@ void TestVorel::newAddressLeavesTheOldDevice()
     QVERIFY(rig.bringOnline());
 
     // Online, not connecting: the old connection must not go on steering the old device.
-    rig.session.setTCPIP(QStringLiteral("127.0.0.23"), 8888);
+    rig.session.setTCPIP(otherAddress, 8888);
     QCOMPARE(rig.session.state(), int(Vorel::M_MACHINE_DELAYLED_DISCONNECT));
     QVERIFY(!rig.session.online());
     QVERIFY(!rig.session.pingOk());
@@ -463,8 +626,8 @@ void TestVorel::stopWithoutConnectionIsDropped()
 
 void TestVorel::eachSessionFollowsItsOwnDevice()
 {
-    SessionRig shown(QStringLiteral("127.0.0.24"));
-    SessionRig other(QStringLiteral("127.0.0.25"), 357, 40004);
+    SessionRig shown;
+    SessionRig other(357, 40004);
     QVERIFY(shown.started && other.started);
     other.takeStatusEachTick = false; // the page shows the first machine only
     QVERIFY(shown.bringOnline());
@@ -480,7 +643,7 @@ void TestVorel::eachSessionFollowsItsOwnDevice()
 
 void TestVorel::garbageReplies()
 {
-    SessionRig rig(QStringLiteral("127.0.0.26"));
+    SessionRig rig;
     QVERIFY(rig.started);
     QVERIFY(rig.bringOnline());
 
@@ -498,7 +661,7 @@ void TestVorel::garbageReplies()
 
 void TestVorel::splitReplies()
 {
-    SessionRig rig(QStringLiteral("127.0.0.27"));
+    SessionRig rig;
     QVERIFY(rig.started);
     QVERIFY(rig.bringOnline());
 

@@ -87,6 +87,7 @@ private slots:
     void programFindIndex();
     void resolve_data();
     void resolve();
+    void resolveLooksThroughEveryFilter();
     void programTotal_data();
     void programTotal();
 };
@@ -323,17 +324,18 @@ void TestLibrary::resolve_data()
     QTest::addColumn<QString>("notes");
     QTest::addColumn<QString>("frequency");
     QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("word"); // the base as the tables name it
 
     const QStringList none;
     const QString lymph = "Lymph:2:15:125.5";
-    QTest::newRow("general only") << QStringList{"Liver:1:20:300", lymph} << none << none << 1 << "notes of Lymph" << "125.5" << 15;
-    QTest::newRow("client only") << none << QStringList{lymph} << none << 0 << "notes of Lymph" << "125.5" << 15;
-    QTest::newRow("genuine only") << none << none << QStringList{lymph} << 2 << "notes of Lymph" << "125.5" << 15;
-    QTest::newRow("nowhere") << QStringList{"Lymph:1:15:1"} << QStringList{"lymph:2:15:1"} << none << 10 << "Not found" << "" << 0;
-    QTest::newRow("general and genuine") << QStringList{lymph} << none << QStringList{lymph} << 11 << "Duplicate" << "" << 0;
-    QTest::newRow("general and client") << QStringList{lymph} << QStringList{lymph} << none << 11 << "Duplicate" << "" << 0;
-    QTest::newRow("twice in genuine") << none << none << QStringList{lymph, lymph} << 11 << "Duplicate" << "" << 0;
-    QTest::newRow("found with an unset work time") << QStringList{"Lymph:2:-:7"} << none << none << 1 << "notes of Lymph" << "7" << 0;
+    QTest::newRow("general only") << QStringList{"Liver:1:20:300", lymph} << none << none << 1 << "notes of Lymph" << "125.5" << 15 << "General";
+    QTest::newRow("client only") << none << QStringList{lymph} << none << 0 << "notes of Lymph" << "125.5" << 15 << "Client";
+    QTest::newRow("genuine only") << none << none << QStringList{lymph} << 2 << "notes of Lymph" << "125.5" << 15 << "Legitimate";
+    QTest::newRow("nowhere") << QStringList{"Lymph:1:15:1"} << QStringList{"lymph:2:15:1"} << none << 10 << "Not found" << "" << 0 << "";
+    QTest::newRow("general and genuine") << QStringList{lymph} << none << QStringList{lymph} << 11 << "Duplicate" << "" << 0 << "";
+    QTest::newRow("general and client") << QStringList{lymph} << QStringList{lymph} << none << 11 << "Duplicate" << "" << 0 << "";
+    QTest::newRow("twice in genuine") << none << none << QStringList{lymph, lymph} << 11 << "Duplicate" << "" << 0 << "";
+    QTest::newRow("found with an unset work time") << QStringList{"Lymph:2:-:7"} << none << none << 1 << "notes of Lymph" << "7" << 0 << "General";
 }
 
 void TestLibrary::resolve()
@@ -345,6 +347,7 @@ void TestLibrary::resolve()
     QFETCH(QString, notes);
     QFETCH(QString, frequency);
     QFETCH(int, minutes);
+    QFETCH(QString, word);
 
     PresetBase g, c, l;
     fill(g, general);
@@ -357,11 +360,36 @@ void TestLibrary::resolve()
     QCOMPARE(resolved.preset.notes, notes);
     QCOMPARE(resolved.preset.variable, frequency);
     QCOMPARE(Fields::countedMinutes(resolved.preset.worktime), minutes);
-    QCOMPARE(BaseCode::word(code), code == 0 ? "Client" : code == 1 ? "General" : code == 2 ? "Legitimate" : "");
+    QCOMPARE(BaseCode::word(code), word);
 
     // A line's own time wins over whatever was found; without one it takes the preset's.
     QCOMPARE(effectiveTime(lineOf("Lymph:2:40"), resolved), 40);
     QCOMPARE(effectiveTime(lineOf("Lymph:2:-"), resolved), minutes);
+}
+
+void TestLibrary::resolveLooksThroughEveryFilter()
+{
+    PresetBase general, client, genuine;
+    fill(general, {"Liver:1:20:300", "Lymph:2:15:125.5", "Skin:1:5:7"});
+    fill(client, {"Bone:1:5:3", "Skin:1:5:7", "Nerve:1:5:9"});
+    fill(genuine, {"Lymph:2:15:1", "Bone:1:5:3", "Lymph:2:30:2"});
+    general.setCurrent(2);
+    client.setCurrent(2);
+    genuine.setCurrent(1);
+    for (PresetBase *base : {&general, &client, &genuine}) {
+        base->setFilter("zzz"); // hides every record
+        QVERIFY(base->filterActive());
+    }
+
+    const ResolvedLine resolved = resolveLine({general, client, genuine}, "Lymph", 2);
+    QCOMPARE(resolved.base, 11);
+    // Every base was searched whole: filters off, each cursor on its last match or on 0.
+    QVERIFY(!general.filterActive());
+    QVERIFY(!client.filterActive());
+    QVERIFY(!genuine.filterActive());
+    QCOMPARE(general.current(), 1);
+    QCOMPARE(client.current(), 0);
+    QCOMPARE(genuine.current(), 2);
 }
 
 void TestLibrary::programTotal_data()

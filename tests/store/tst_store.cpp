@@ -108,6 +108,8 @@ private slots:
     void cursor();
     void removeCurrentOutsideRecords();
     void selectRowCountsMatches();
+    void firstSkipsHiddenRecords_data();
+    void firstSkipsHiddenRecords();
     void matchFilter_data();
     void matchFilter();
     void minutes_data();
@@ -332,6 +334,40 @@ void TestStore::selectRowCountsMatches()
     base.setFilter(QString());
     base.selectRow(3);
     QCOMPARE(base.current(), 3);
+}
+
+void TestStore::firstSkipsHiddenRecords_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("record 0 shown") << QStringList{"Apple", "Berry"} << "ap" << true << 0 << "Apple";
+    QTest::newRow("record 0 hidden") << QStringList{"Berry", "Apple", "apex"} << "ap" << true << 1 << "Apple";
+    QTest::newRow("only the last shown") << QStringList{"Berry", "Cherry", "apex"} << "ap" << true << 2 << "apex";
+    QTest::newRow("all hidden") << QStringList{"Berry", "Cherry"} << "ap" << false << 2 << "";
+    QTest::newRow("no filter") << QStringList{"Berry", "Apple"} << "" << true << 0 << "Berry";
+}
+
+void TestStore::firstSkipsHiddenRecords()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, filter);
+    QFETCH(bool, found);
+    QFETCH(int, current);
+    QFETCH(QString, name);
+
+    ItemBase base = baseOf(names);
+    base.setFilter(filter);
+    base.setCurrent(names.size() - 1);
+    QCOMPARE(base.first(), found);
+    QCOMPARE(base.current(), current);
+    QCOMPARE(base.name(), name);
+    // The first table row is the first record shown.
+    base.setCurrent(names.size() - 1);
+    base.selectRow(0);
+    QCOMPARE(base.current(), current);
 }
 
 void TestStore::matchFilter_data()

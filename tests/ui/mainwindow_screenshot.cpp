@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
 
     int result = 1;
     {
-        MainWindow window;
+        MainWindow window(nullptr, 0);
         window.resize(1097, 753);
         window.show();
         if (args.size() > 2)

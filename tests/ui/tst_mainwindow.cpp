@@ -1,7 +1,6 @@
 // The main window at work: page changes, the popup, the bottom bar, the refresh of the shown
 // page, the device line and what stays off while no machine is known. The ticks are run by hand
 // where their timing does not matter.
-#include "app/columnwidths.h"
 #include "app/mainwindow.h"
 #include "widgets/aboutdialog.h"
 #include "widgets/checkboxdelegate.h"
@@ -98,6 +97,7 @@ private slots:
 
     void refreshFitsTheShownTable_data();
     void refreshFitsTheShownTable();
+    void narrowProgramTableBreaksNothing_data();
     void narrowProgramTableBreaksNothing();
     void historyRowsFitTheirText();
     void selectionButtonsNeedAClient_data();
@@ -137,7 +137,7 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     trace.clear();
-    window = new MainWindow;
+    window = new MainWindow(nullptr, 0); // deaf to the announcements of any device around
 }
 
 void TestMainWindow::cleanup()
@@ -323,15 +323,24 @@ void TestMainWindow::refreshFitsTheShownTable_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("measured");
-    QTest::addColumn<int>("formula");
-    QTest::newRow("client selection") << 0 << "tableWidget_clientSelection" << "tableWidget_clientSelection" << 0;
-    QTest::newRow("client history") << 1 << "tableWidget_clientHistory" << "tableWidget_clientHistory" << 1;
-    QTest::newRow("program selection") << 2 << "tableWidget_programSelection" << "tableWidget_programSelection" << 2;
-    QTest::newRow("program lines") << 3 << "tableWidget_program" << "tableWidget_program" << 3;
-    QTest::newRow("preset selection") << 4 << "tableWidget_presetSelection" << "tableWidget_presetSelection" << 4;
-    QTest::newRow("work") << 6 << "tableWidget_work" << "tableWidget_work" << 6;
-    QTest::newRow("machines, by their group") << 7 << "tableWidget_machinesSelection" << "groupBox_40" << 7;
-    QTest::newRow("device log, by the machines' group") << 7 << "tableWidget_vorelLogs" << "groupBox_40" << 8;
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Widths>("expected");
+    QTest::newRow("client selection 1000: Address a third")
+        << 0 << "tableWidget_clientSelection" << "tableWidget_clientSelection" << 1000 << Widths{250, 320, 390};
+    QTest::newRow("client history 800")
+        << 1 << "tableWidget_clientHistory" << "tableWidget_clientHistory" << 800 << Widths{100, 650};
+    QTest::newRow("program selection 1000: Name 300")
+        << 2 << "tableWidget_programSelection" << "tableWidget_programSelection" << 1000 << Widths{300, 80, 500, 80};
+    QTest::newRow("program lines 1000: Name half the rest")
+        << 3 << "tableWidget_program" << "tableWidget_program" << 1000 << Widths{90, 360, 80, 270, 80, 90};
+    QTest::newRow("preset selection 1000: Name 600")
+        << 4 << "tableWidget_presetSelection" << "tableWidget_presetSelection" << 1000 << Widths{600, 80, 100, 90, 80};
+    QTest::newRow("work 1000: Notes at its minimum")
+        << 6 << "tableWidget_work" << "tableWidget_work" << 1000 << Widths{90, 300, 300, 90, 80, 80, 80};
+    QTest::newRow("machines, by their group of 900")
+        << 7 << "tableWidget_machinesSelection" << "groupBox_40" << 900 << Widths{165, 60, 90, 140, 150, 60, 170};
+    QTest::newRow("device log, by the machines' group of 900")
+        << 7 << "tableWidget_vorelLogs" << "groupBox_40" << 900 << Widths{210, 625};
 }
 
 void TestMainWindow::refreshFitsTheShownTable()
@@ -339,44 +348,54 @@ void TestMainWindow::refreshFitsTheShownTable()
     QFETCH(int, page);
     QFETCH(QString, table);
     QFETCH(QString, measured);
-    QFETCH(int, formula);
+    QFETCH(int, width);
+    QFETCH(Widths, expected);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     pages()->setCurrentIndex(page);
     auto *shown = get<QTableWidget>(qPrintable(table));
     QTRY_VERIFY(shown->isVisible());
+    get(qPrintable(measured))->setFixedWidth(width);
+    QTRY_COMPARE(get(qPrintable(measured))->width(), width);
     window->onRefreshTick();
-
-    const int width = get(qPrintable(measured))->width();
-    const Widths expected = QList<Widths (*)(int)>{
-        ColumnWidths::clientSelection, ColumnWidths::clientHistory, ColumnWidths::programSelection,
-        ColumnWidths::programLines, ColumnWidths::presetSelection, nullptr, ColumnWidths::work,
-        ColumnWidths::machines, ColumnWidths::deviceLog}.at(formula)(width);
     QCOMPARE(columnWidths(shown), expected);
+}
+
+void TestMainWindow::narrowProgramTableBreaksNothing_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("notes");
+    // Below zero the table keeps the width the column had; the other columns are set all the same.
+    QTest::newRow("560: Notes -110, kept") << 560 << 123;
+    QTest::newRow("670: Notes 0") << 670 << 0;
+    QTest::newRow("700: Notes 30") << 700 << 30;
 }
 
 void TestMainWindow::narrowProgramTableBreaksNothing()
 {
+    QFETCH(int, width);
+    QFETCH(int, notes);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     pages()->setCurrentIndex(3);
     auto *lines = get<QTableWidget>("tableWidget_program");
-    lines->setFixedWidth(560);
-    QTRY_COMPARE(lines->width(), 560);
+    lines->setFixedWidth(width);
+    QTRY_COMPARE(lines->width(), width);
     lines->setRowCount(2);
     lines->setItem(0, 3, new QTableWidgetItem("Not found"));
+    lines->setColumnWidth(3, 123);
+    for (int c : {0, 1, 2, 4, 5})
+        lines->setColumnWidth(c, 7);
 
     window->onRefreshTick();
-    const Widths widths = columnWidths(lines);
-    QCOMPARE(ColumnWidths::programLines(560).at(3), -110);
-    QCOMPARE(widths.at(0), 90);
-    QCOMPARE(widths.at(1), 300);
-    QCOMPARE(widths.at(2), 80);
-    QCOMPARE(widths.at(4), 80);
-    QCOMPARE(widths.at(5), 90);
-    QVERIFY(widths.at(3) >= 0); // the table's own rule for a width below zero
+    QCOMPARE(columnWidths(lines), (Widths{90, 300, 80, notes, 80, 90}));
     QVERIFY(!lines->grab().isNull());
+
+    // Wide again, every column follows.
+    lines->setFixedWidth(1000);
+    QTRY_COMPARE(lines->width(), 1000);
     window->onRefreshTick();
+    QCOMPARE(columnWidths(lines), (Widths{90, 360, 80, 270, 80, 90}));
 }
 
 void TestMainWindow::historyRowsFitTheirText()
@@ -488,6 +507,19 @@ void TestMainWindow::deviceNotices()
 
     window->onRefreshTick(); // no sessions report anything yet
     QCOMPARE(info->text(), QString("Vorel box 1 Disconnected Vorel box 2 Ready "));
+
+    // Lost and ready again within one refresh: the line says Ready, and the run is over all
+    // the same.
+    Flags lostThenReady;
+    lostThenReady.disconnected = lostThenReady.ready = true;
+    first.start();
+    QCOMPARE(first.state(), int(Sequencer::S_WAIT_RF_READY));
+    remaining->setText("3:10");
+    window->showDeviceNotices({{"box 1", 0, lostThenReady}, {"box 2", 1, none}});
+    QCOMPARE(info->text(), QString("Vorel box 1 Ready "));
+    QCOMPARE(remaining->text(), QString("--"));
+    QCOMPARE(first.state(), int(Sequencer::S_IDLE));
+    QVERIFY(!first.running());
 }
 
 void TestMainWindow::refreshTakesAnAcceptedNote()

@@ -93,7 +93,7 @@ void TestSequencer::loadLines()
 
 void TestSequencer::twoLinesOnTheDevice()
 {
-    SessionRig rig(QStringLiteral("127.0.0.110"));
+    SessionRig rig;
     QVERIFY2(rig.started, qPrintable(rig.device->errorString()));
     Sequencer sequencer(rig.clock);
     sequencer.setDevice(&rig.session);
@@ -166,7 +166,7 @@ void TestSequencer::twoLinesOnTheDevice()
 
     // The countdown of 20 also runs down in the tick that entered the stop state.
     QVERIFY(rig.tickUntil([&] { return sequencer.state() == Sequencer::S_IDLE; }, 30));
-    QCOMPARE(rig.ticks - requested, Sequencer::StopTicks - 1);
+    QCOMPARE(rig.ticks - requested, 19);
     QVERIFY(!sequencer.running());
     QCOMPARE(sequencer.lineIndex(), 0);
     QVERIFY(rig.tickUntil([&] { return rig.device->phase() == SimulatedDevice::Phase::Ready; }, 20));
@@ -180,7 +180,7 @@ void TestSequencer::twoLinesOnTheDevice()
 
 void TestSequencer::runAfterReconnecting()
 {
-    SessionRig rig(QStringLiteral("127.0.0.111"));
+    SessionRig rig;
     QVERIFY2(rig.started, qPrintable(rig.device->errorString()));
     Sequencer sequencer(rig.clock);
     sequencer.setDevice(&rig.session);
@@ -210,7 +210,7 @@ void TestSequencer::runAfterReconnecting()
     QTRY_VERIFY_WITH_TIMEOUT(!rig.device->hasClient(), 5000);
     rig.session.requestConnect();
     QVERIFY(rig.tickUntil([&] { return rig.session.online() && rig.session.state() == Vorel::M_MACHINE_COMMAND_BRING_UP; }, 200));
-    QCOMPARE(rig.device->frequency(), quint32(Vorel::ConnectLf));
+    QCOMPARE(rig.device->frequency(), 12774u);
     QVERIFY(run());
 }
 
@@ -357,11 +357,14 @@ void TestSequencer::stopCountsDownTwentyTicks()
     QCOMPARE(bench.sequencer.state(), int(Sequencer::S_STOP_TRANSMIT));
     QVERIFY(!bench.sequencer.running());
     QCOMPARE(bench.sequencer.lineIndex(), 0);
-    for (int i = 1; i < Sequencer::StopTicks; ++i) {
+    QCOMPARE(bench.sequencer.countdown(), 20);
+    // Counted out: nineteen ticks stay, the twentieth goes back to idle.
+    int ticks = 0;
+    while (bench.sequencer.state() == Sequencer::S_STOP_TRANSMIT && ticks < 100) {
         bench.sequencer.tick();
-        QCOMPARE(bench.sequencer.state(), int(Sequencer::S_STOP_TRANSMIT));
+        ++ticks;
     }
-    bench.sequencer.tick();
+    QCOMPARE(ticks, 20);
     QCOMPARE(bench.sequencer.state(), int(Sequencer::S_IDLE));
     QCOMPARE(bench.sequencer.countdown(), 0);
 
@@ -372,6 +375,13 @@ void TestSequencer::stopCountsDownTwentyTicks()
     QCOMPARE(bench.sequencer.state(), int(Sequencer::S_WAIT_RF_READY));
     bench.sequencer.stop();
     QCOMPARE(bench.sequencer.state(), int(Sequencer::S_STOP_TRANSMIT));
+    ticks = 0;
+    while (bench.sequencer.state() == Sequencer::S_STOP_TRANSMIT && ticks < 100) {
+        bench.sequencer.tick();
+        ++ticks;
+    }
+    QCOMPARE(ticks, 20);
+    QVERIFY(!bench.sequencer.running());
 }
 
 QTEST_GUILESS_MAIN(TestSequencer)
