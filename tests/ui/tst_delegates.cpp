@@ -165,8 +165,12 @@ void TestDelegates::checkBoxEditorRoundTrip()
     delegate.setModelData(box, &model, index);
     QCOMPARE(model.data(index, Qt::EditRole), QVariant(1));
 
+    // The box's left edge at the cell's centre (10 + 120 / 2) less half the style's indicator;
+    // right, top and bottom the cell's.
     delegate.updateEditorGeometry(box, option, index);
-    QCOMPARE(box->geometry(), CheckBoxDelegate::checkBoxRect(option));
+    const int indicator = QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    QVERIFY(indicator > 0);
+    QCOMPARE(box->geometry(), QRect(QPoint(70 - indicator / 2, 6), QPoint(129, 37)));
 }
 
 void TestDelegates::progressBar_data()
