@@ -59,7 +59,7 @@ MainWindow::MainWindow(QWidget *parent)
     settings.initPaths(QStringLiteral("settings.dat"));
     DataFile::removeLeftoverTemporaries(settings.dataDir());
     settings.setDamageReport(&damageReport);
-    restoreWindowGeometry(settings.readSettings());
+    const bool settingsRead = settings.readSettings();
 
     setWindowModality(Qt::ApplicationModal);
     aboutDialog = std::make_unique<AboutDialog>();
@@ -106,6 +106,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     setProgramTabTitle(QString());
     ui->MainPage->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 40px; }"));
+    // Placed once the pages are filled: their two-line tab titles raise the minimum height.
+    restoreWindowGeometry(settingsRead);
     showDamageReport();
 }
 
@@ -174,6 +176,7 @@ void MainWindow::restoreWindowGeometry(bool settingsRead)
     }
     // The pages' layout decides how small the window can be; sized below it, the window would be
     // enlarged when shown and leave the screen.
+    ensurePolished();
     const QRect placed = WindowPlacement::firstGeometry(screen()->availableGeometry(),
                                                         minimumSizeHint().expandedTo(minimumSize()));
     resize(placed.size());
