@@ -41,20 +41,64 @@ QByteArray presetsAnd(const QByteArray &member, const QByteArray &records = QByt
     return QByteArray::fromHex("a2") + QByteArray::fromHex("67") + "presets" + records + member;
 }
 
-// A preset base with a few full records, as the application saves it.
-QByteArray validPresetFile(const QString &folder)
+void fillPresets(PresetBase &base)
 {
-    PresetBase base;
     for (int i = 0; i < 3; ++i) {
         base.insertNew(QStringLiteral("Operator"));
         base.setName(QStringLiteral("Preset %1 é").arg(i));
         base.setVersion(i + 1);
         base.setWorktimeMinutes(10 * i);
     }
-    base.setPath(folder + QStringLiteral("/valid.dat"));
-    if (!base.saveBase())
-        return {};
-    return TestFiles::readBytes(base.path());
+}
+
+void fillPrograms(ProgramBase &base)
+{
+    for (int i = 0; i < 2; ++i) {
+        base.insertNew(QStringLiteral("Operator"));
+        base.setName(QStringLiteral("Program %1").arg(i));
+        ProgramLine line;
+        line.name = QStringLiteral("Preset %1 é").arg(i);
+        line.version = i + 1;
+        line.time = QTime(0, 5 + i);
+        base.setLines({line, line});
+    }
+}
+
+// Saves the base, then reads every cut of its file: the whole file reads back to the same bytes,
+// every shorter one is damaged, kept aside whole and read as nothing.
+template <typename Base>
+void checkEveryCut(Base &full, const QString &path)
+{
+    full.setPath(path);
+    QVERIFY(full.saveBase());
+    const QByteArray valid = TestFiles::readBytes(path);
+    QVERIFY(valid.size() > 100);
+    for (qsizetype cut = 0; cut <= valid.size(); ++cut) {
+        const QByteArray bytes = valid.left(cut);
+        TestFiles::writeBytes(path, bytes);
+        DamageReport report;
+        Base base;
+        base.setPath(path);
+        base.setDamageReport(&report);
+        const bool whole = cut == valid.size();
+        if (!whole) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a readable database"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Kept the unreadable file"));
+        }
+        QVERIFY(base.readBase());
+        const QString at = QStringLiteral("cut at %1 of %2").arg(cut).arg(valid.size());
+        if (whole) {
+            QVERIFY2(base.count() == full.count() && base.keptDamagedPath().isEmpty() && report.isEmpty(), qPrintable(at));
+            QVERIFY(base.saveBase());
+            QCOMPARE(TestFiles::readBytes(path), valid); // nothing was lost on the way
+            continue;
+        }
+        QVERIFY2(base.count() == 0, qPrintable(at));
+        QVERIFY2(!QFile::exists(path), qPrintable(at));
+        QVERIFY2(TestFiles::readBytes(base.keptDamagedPath()) == bytes, qPrintable(at));
+        QVERIFY2(!report.isEmpty(), qPrintable(at));
+        QVERIFY(QFile::remove(base.keptDamagedPath()));
+    }
 }
 
 // The files of a folder other than the one named.
@@ -77,6 +121,7 @@ private slots:
     void hostileNestingOnASmallStack();
     void damagedIsKeptAsideOnRead_data();
     void damagedIsKeptAsideOnRead();
+    void everyCutIsReadFullyOrKeptAside_data();
     void everyCutIsReadFullyOrKeptAside();
     void everyFileGoesThroughTheSameRule_data();
     void everyFileGoesThroughTheSameRule();
@@ -207,37 +252,34 @@ void TestDamagedFiles::damagedIsKeptAsideOnRead()
     QVERIFY(report.isEmpty());
 }
 
+void TestDamagedFiles::everyCutIsReadFullyOrKeptAside_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("presets") << "presets.dat";
+    QTest::newRow("programs with lines") << "programs.dat";
+    QTest::newRow("client file") << "c1.dat";
+}
+
 void TestDamagedFiles::everyCutIsReadFullyOrKeptAside()
 {
+    QFETCH(QString, file);
     QTemporaryDir dir;
-    const QByteArray valid = validPresetFile(dir.path());
-    QVERIFY(valid.size() > 100);
-    const QString path = dir.filePath("presets.dat");
-    for (qsizetype cut = 0; cut <= valid.size(); ++cut) {
-        const QByteArray bytes = valid.left(cut);
-        TestFiles::writeBytes(path, bytes);
-        DamageReport report;
-        PresetBase base;
-        base.setPath(path);
-        base.setDamageReport(&report);
-        const bool whole = cut == valid.size();
-        if (!whole) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a readable database"));
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Kept the unreadable file"));
-        }
-        QVERIFY(base.readBase());
-        const QString at = QStringLiteral("cut at %1 of %2").arg(cut).arg(valid.size());
-        if (whole) {
-            QVERIFY2(base.count() == 3 && base.keptDamagedPath().isEmpty() && report.isEmpty(), qPrintable(at));
-            base.first();
-            QCOMPARE(base.name(), QString("Preset 2 é")); // each new preset goes on top
-            continue;
-        }
-        QVERIFY2(base.count() == 0, qPrintable(at));
-        QVERIFY2(!QFile::exists(path), qPrintable(at));
-        QVERIFY2(TestFiles::readBytes(base.keptDamagedPath()) == bytes, qPrintable(at));
-        QVERIFY2(!report.isEmpty(), qPrintable(at));
-        QVERIFY(QFile::remove(base.keptDamagedPath()));
+    if (file == "presets.dat") {
+        PresetBase presets;
+        fillPresets(presets);
+        checkEveryCut(presets, dir.filePath(file));
+    } else if (file == "programs.dat") {
+        ProgramBase programs;
+        fillPrograms(programs);
+        checkEveryCut(programs, dir.filePath(file));
+    } else {
+        ClientHistory history;
+        history.createRecord(HistoryType::Notes);
+        history.setNotes(QStringLiteral("a note\nof two lines"));
+        history.setColour(3);
+        fillPresets(history.presets());
+        fillPrograms(history.programs());
+        checkEveryCut(history, dir.filePath(file));
     }
 }
 
