@@ -2,6 +2,7 @@
 
 #include "app/refreshsteps.h"
 #include "app/tabtitles.h"
+#include "app/windowplacement.h"
 #include "clients/clientpages.h"
 #include "devices/devicepage.h"
 #include "library/presetpages.h"
@@ -56,7 +57,9 @@ MainWindow::MainWindow(QWidget *parent, quint16 announcementPort)
 
     currentPage = 0;
     settings.initPaths(QStringLiteral("settings.dat"));
-    restoreWindowGeometry(settings.readSettings());
+    DataFile::removeLeftoverTemporaries(settings.dataDir());
+    settings.setDamageReport(&damageReport);
+    const bool settingsRead = settings.readSettings();
 
     setWindowModality(Qt::ApplicationModal);
     aboutDialog = std::make_unique<AboutDialog>();
@@ -72,6 +75,12 @@ MainWindow::MainWindow(QWidget *parent, quint16 announcementPort)
     programs.setPath(data + QStringLiteral("programs.dat"));
     clients.setDataDir(data);
     workList.setPath(data + QStringLiteral("work.dat"));
+    presets.setDamageReport(&damageReport);
+    genuinePresets.setDamageReport(&damageReport);
+    programs.setDamageReport(&damageReport);
+    clients.setDamageReport(&damageReport);
+    workList.setDamageReport(&damageReport);
+    machines.setDamageReport(&damageReport);
     // The global work list starts empty in every run; the machines bring their own.
     presets.readBase();
     genuinePresets.readBase();
@@ -97,6 +106,9 @@ MainWindow::MainWindow(QWidget *parent, quint16 announcementPort)
 
     setProgramTabTitle(QString());
     ui->MainPage->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 40px; }"));
+    // Placed once the pages are filled: their two-line tab titles raise the minimum height.
+    restoreWindowGeometry(settingsRead);
+    showDamageReport();
 }
 
 MainWindow::~MainWindow()
@@ -162,9 +174,13 @@ void MainWindow::restoreWindowGeometry(bool settingsRead)
         restoreGeometry(settings.geometry());
         return;
     }
-    const QRect available = screen()->availableGeometry();
-    resize(available.width() / 3, available.height() / 2);
-    move((available.width() - width()) / 2, (available.height() - height()) / 2);
+    // The pages' layout decides how small the window can be; sized below it, the window would be
+    // enlarged when shown and leave the screen.
+    ensurePolished();
+    const QRect placed = WindowPlacement::firstGeometry(screen()->availableGeometry(),
+                                                        minimumSizeHint().expandedTo(minimumSize()));
+    resize(placed.size());
+    move(placed.topLeft());
 }
 
 void MainWindow::showPopup(const QString &text)
@@ -307,6 +323,7 @@ void MainWindow::onRefreshTick()
         popup->close();
     showDeviceNotices(takeDeviceNotices());
     storeAcceptedNote();
+    showDamageReport(); // client files are read later than the rest
     refreshPage(currentPage);
     refreshTimer->start(refreshMs);
 }
@@ -326,6 +343,16 @@ void MainWindow::storeAcceptedNote()
 {
     if (notesDialog->takeAccepted())
         clientPages->storeNote(notesDialog->noteText(), notesDialog->noteColour());
+}
+
+void MainWindow::showDamageReport()
+{
+    if (damageReport.isEmpty())
+        return;
+    showPopup(damageReport.takeMessage());
+    // Inside the window whatever the pointer does, and longer than a usual note: there is a path to read.
+    popup->move(12, 60);
+    popupCountdown = RefreshSteps::popupLife * 3;
 }
 
 void MainWindow::refreshPage(int page)

@@ -10,6 +10,7 @@
 #include "library/program.h"
 #include "library/programbase.h"
 #include "settings/settings.h"
+#include "store/damagereport.h"
 #include "store/clock.h"
 #include "work/sequencer.h"
 #include "work/worklist.h"
@@ -93,6 +94,8 @@ private:
     void refreshWorkPage();
     void refreshDevicePage();
     void storeAcceptedNote();
+    // Tells once which files were found damaged and where they were kept.
+    void showDamageReport();
 
     // The device side: the machine list, the five sessions and their sequencers.
     void loadMachines();
@@ -114,6 +117,7 @@ private:
     DialogNotes *notesDialog = nullptr;
     std::unique_ptr<AboutDialog> aboutDialog;
     int currentPage = 0;
+    DamageReport damageReport;
     Settings settings;
     PresetBase presets;
     PresetBase genuinePresets;

@@ -17,6 +17,12 @@ public:
 
     // The data folder of "clients.dat" and of the client files.
     void setDataDir(const QString &dir);
+    // For clients.dat and every client file read after it.
+    void setDamageReport(DamageReport *report)
+    {
+        RecordBase::setDamageReport(report);
+        m_history.setDamageReport(report);
+    }
     QString dataDir() const { return m_dataDir; }
 
     ClientHistory &history() { return m_history; }

@@ -23,6 +23,7 @@ public:
     QString backupDir() const;
     QString exportDir() const;
     QString settingsPath() const { return m_file.path(); }
+    void setDamageReport(DamageReport *report) { m_file.setDamageReport(report); }
 
     bool readSettings();
     bool saveSettings();

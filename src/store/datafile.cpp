@@ -1,11 +1,14 @@
 #include "store/datafile.h"
 
+#include "store/damagereport.h"
 #include "store/logging.h"
 
 #include <QCborValue>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 void DataFile::setPath(const QString &path)
@@ -24,23 +27,40 @@ QByteArray DataFile::encode(const QJsonObject &root)
 bool DataFile::read(StoredObject &root)
 {
     root = {};
+    damagedOnRead = false;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcStore) << "Couldn't open save file." << filePath;
         // Present but unreadable (permissions, a device error): the next save must not replace it blindly.
-        unreadable = QFileInfo::exists(filePath);
+        if (QFileInfo::exists(filePath))
+            keepAside("cannot be opened");
         return false;
     }
     bool damaged = false;
     root = StoredObject::decode(file.readAll(), &damaged);
-    unreadable = damaged;
+    file.close();
+    unreadable = false;
+    damagedOnRead = damaged;
     if (damaged)
-        qCWarning(lcStore) << "Not a readable database, reading it as empty:" << filePath;
+        keepAside("is not a readable database");
     return true;
+}
+
+void DataFile::keepAside(const char *why)
+{
+    qCWarning(lcStore).noquote() << "Not a readable database," << filePath << why;
+    unreadable = true;
+    keepDamagedCopy();
 }
 
 bool DataFile::keepDamagedCopy()
 {
+    // Only a file is moved (a link moves, not what it points to); a folder in the way stays
+    // where it is and every save fails on it.
+    if (!QFileInfo(filePath).isFile()) {
+        qCWarning(lcStore) << "Couldn't keep the unreadable file" << filePath << "aside; not saving over it";
+        return false;
+    }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString target = filePath + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)
@@ -52,6 +72,8 @@ bool DataFile::keepDamagedCopy()
     qCWarning(lcStore) << "Kept the unreadable file" << filePath << "as" << target;
     keptAs = target;
     unreadable = false;
+    if (damageReport)
+        damageReport->add(filePath, target);
     return true;
 }
 
@@ -66,6 +88,8 @@ bool DataFile::writeBytes(const QByteArray &bytes)
         return false;
     unreadable = false;
 
+    // QSaveFile writes a temporary file beside the target, flushes it to disk and renames it
+    // over the target, so the file holds the old or the new bytes at every moment.
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcStore) << "Couldn't open save file." << filePath;
@@ -77,4 +101,26 @@ bool DataFile::writeBytes(const QByteArray &bytes)
         return false;
     }
     return true;
+}
+
+bool DataFile::isLeftoverTemporary(const QString &fileName)
+{
+    // QSaveFile names its temporary file after the target with "." and six random letters.
+    static const QRegularExpression pattern(QStringLiteral("^.+\\.dat\\.[A-Za-z]{6}$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+int DataFile::removeLeftoverTemporaries(const QString &folder)
+{
+    int removed = 0;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &info : files) {
+        if (!isLeftoverTemporary(info.fileName()))
+            continue;
+        if (QFile::remove(info.absoluteFilePath())) {
+            qCWarning(lcStore) << "Removed what a broken-off save left:" << info.absoluteFilePath();
+            ++removed;
+        }
+    }
+    return removed;
 }

@@ -39,6 +39,7 @@ public:
     void setPath(const QString &path) { m_file.setPath(path); }
     QString path() const { return m_file.path(); }
     QString keptDamagedPath() const { return m_file.keptDamagedPath(); }
+    void setDamageReport(DamageReport *report) { m_file.setDamageReport(report); }
 
     void setFilter(const QString &text)
     {
@@ -148,6 +149,12 @@ public:
         StoredObject root;
         if (!m_file.read(root))
             return false;
+        // A map without its record array was not written by a save of this base: reading it as
+        // empty would have the next save replace it.
+        if (!m_file.wasDamaged() && !root.array(QLatin1StringView(m_keyLatin1))) {
+            m_file.keepAside("lacks its records");
+            root = StoredObject();
+        }
         readStored(root);
         return true;
     }

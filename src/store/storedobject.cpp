@@ -73,6 +73,9 @@ bool StoredObject::isEmpty() const
 }
 
 // Walks the CBOR stream once. Stops at the first error, which makes the whole input unreadable.
+// Nothing here hands a container to QCborStreamReader::next(), which recurses once per level:
+// every container, kept or skipped, is walked by this class and counted against MaxDepth, so a
+// hostile file cannot run the stack out.
 class StoredObjectParser
 {
 public:
@@ -82,11 +85,13 @@ public:
     {
         if (!reader.isMap())
             return false;
-        return parseMap(root, 0) && reader.lastError() == QCborError::NoError;
+        // Bytes after the root map mean something else wrote over the file.
+        return parseMap(root, 1) && ok() && reader.currentOffset() == size;
     }
 
 private:
-    static constexpr int MaxDepth = 16; // far deeper than any database; guards the stack
+    // Levels of containers, the root map being the first. Our own files use six at most.
+    static constexpr int MaxDepth = 16;
 
     bool ok() { return reader.lastError() == QCborError::NoError; }
 
@@ -137,22 +142,47 @@ private:
         return chunk.status != QCborStreamReader::Error;
     }
 
-    // Tags only qualify the value that follows; a JSON object would hold that value.
+    // Tags only qualify the value that follows; a JSON object would hold that value. A tag is
+    // read past without touching its value, so a long run costs no stack, but no writer needs
+    // more of them than a file has levels.
     bool skipTags()
     {
-        while (reader.isTag()) {
-            if (!reader.next())
+        for (int tags = 0; reader.isTag(); ++tags) {
+            if (tags >= MaxDepth || !reader.next())
                 return false;
         }
         return ok();
     }
 
-    bool skip()
+    // Reads past one value whose enclosing containers number `depth`, walking its containers
+    // here one level at a time.
+    bool skip(int depth)
     {
-        return skipTags() && reader.next() && ok();
+        int entered = 0;
+        for (;;) {
+            if (!skipTags())
+                return false;
+            if (reader.isArray() || reader.isMap()) {
+                if (depth + entered >= MaxDepth || !reader.enterContainer())
+                    return false;
+                ++entered;
+            } else if (!reader.next()) { // strings and single values only
+                return false;
+            }
+            while (entered > 0 && ok() && !reader.hasNext()) {
+                if (!reader.leaveContainer())
+                    return false;
+                --entered;
+            }
+            if (!ok())
+                return false;
+            if (entered == 0)
+                return true;
+        }
     }
 
-    bool parseMap(StoredObject &out, int depth)
+    // `level` counts the containers down to this one, itself included.
+    bool parseMap(StoredObject &out, int level)
     {
         out.texts.reserve(qMin<qsizetype>(plausibleLength(2), 32));
         if (!reader.enterContainer())
@@ -165,19 +195,19 @@ private:
                 if (!readKey(key, fits))
                     return false;
                 keep = fits;
-            } else if (!skip()) {
+            } else if (!skip(level)) {
                 return false;
             }
-            if (!parseMember(out, key, keep, depth))
+            if (!parseMember(out, key, keep, level))
                 return false;
         }
         return ok() && reader.leaveContainer();
     }
 
-    bool parseMember(StoredObject &out, const StoredObject::Key &key, bool keep, int depth)
+    bool parseMember(StoredObject &out, const StoredObject::Key &key, bool keep, int level)
     {
-        if (!keep || depth >= MaxDepth)
-            return skip();
+        if (!keep)
+            return skip(level);
         if (!skipTags())
             return false;
         StoredObject::Key member = key;
@@ -187,18 +217,18 @@ private:
                 return false;
         } else if (reader.isMap()) {
             StoredObject inner;
-            if (!parseMap(inner, depth + 1))
+            if (level >= MaxDepth || !parseMap(inner, level + 1))
                 return false;
             nestedOf(out).objects.append({key, std::move(inner)});
             member.kind = StoredObject::ObjectKind;
         } else if (reader.isArray()) {
             QList<StoredObject> elements;
-            if (!parseArray(elements, depth + 1))
+            if (level >= MaxDepth || !parseArray(elements, level + 1))
                 return false;
             nestedOf(out).arrays.append({key, std::move(elements)});
             member.kind = StoredObject::ArrayKind;
         } else {
-            if (!skip())
+            if (!skip(level))
                 return false;
             member.kind = StoredObject::OtherKind;
         }
@@ -206,7 +236,7 @@ private:
         return true;
     }
 
-    bool parseArray(QList<StoredObject> &elements, int depth)
+    bool parseArray(QList<StoredObject> &elements, int level)
     {
         // Beyond a few thousand, growing as elements arrive costs little and reserves nothing a
         // damaged length claims for every level of nesting.
@@ -217,10 +247,10 @@ private:
             elements.emplaceBack();
             if (!skipTags())
                 return false;
-            if (reader.isMap() && depth < MaxDepth) {
-                if (!parseMap(elements.last(), depth + 1))
+            if (reader.isMap()) {
+                if (level >= MaxDepth || !parseMap(elements.last(), level + 1))
                     return false;
-            } else if (!skip()) {
+            } else if (!skip(level)) {
                 return false;
             }
         }
@@ -245,7 +275,7 @@ StoredObject StoredObject::decode(const QByteArray &bytes, bool *damaged)
     if (!ok)
         root = StoredObject();
     if (damaged)
-        *damaged = !ok && !bytes.isEmpty();
+        *damaged = !ok;
     return root;
 }
 

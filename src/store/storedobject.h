@@ -16,7 +16,7 @@
 // Members of other types (numbers, booleans, byte strings) are dropped while decoding: the
 // reading rules ignore them anyway. So are keys longer than any this application writes.
 // As in a JSON object, the last member of a key decides, whatever its type; tags are looked
-// through.
+// through. Nesting is bounded: a file nested deeper than this application ever writes is damaged.
 class StoredObject
 {
 public:
@@ -27,8 +27,9 @@ public:
     StoredObject &operator=(const StoredObject &);
     StoredObject &operator=(StoredObject &&) noexcept;
 
-    // The root object of a file; `damaged` tells whether the bytes were not a CBOR map (an empty
-    // input is not damaged, just empty).
+    // The root object of a file; `damaged` tells whether the bytes were not one whole CBOR map:
+    // empty, cut short, followed by other bytes, or nested deeper than any file of ours. A
+    // damaged input gives an empty object.
     static StoredObject decode(const QByteArray &bytes, bool *damaged = nullptr);
     static StoredObject fromMap(const QCborMap &map);
     static StoredObject fromJson(const QJsonObject &object);

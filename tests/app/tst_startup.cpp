@@ -38,8 +38,11 @@ private slots:
     void commandLine_data();
     void commandLine();
     void firstAndSecondStart();
+    void placementWithoutStoredGeometry_data();
+    void placementWithoutStoredGeometry();
 
 private:
+    QString platform = QStringLiteral("offscreen");
     QProcessEnvironment environment(const QString &home) const;
     void runUntilStarted(const QString &home, bool firstStart, const QStringList &arguments = {});
 };
@@ -51,7 +54,7 @@ QProcessEnvironment TestStartup::environment(const QString &home) const
     env.insert("XDG_DATA_HOME", home + "/.local/share");
     env.insert("XDG_CONFIG_HOME", home + "/.config");
     env.remove("XDG_DOCUMENTS_DIR");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", platform);
     return env;
 }
 
@@ -129,6 +132,49 @@ void TestStartup::firstAndSecondStart()
     runUntilStarted(home.path(), false);
     const QByteArray second = QByteArray::fromHex(TestFiles::readRoot(data + "settings.dat").value(QLatin1StringView("geometry")).toString().toLatin1());
     QCOMPARE(normalGeometry(second).size(), moved.size());
+}
+
+void TestStartup::placementWithoutStoredGeometry_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("expected"); // empty: the pages' minimum size, centred
+    QTest::newRow("large screen: a third by a half, centred") << QSize(3000, 2000) << QRect(1000, 500, 1000, 1000);
+    QTest::newRow("800 x 800: the minimum size, centred") << QSize(800, 800) << QRect();
+    QTest::newRow("smaller than the minimum: kept at the top left") << QSize(640, 360) << QRect();
+}
+
+void TestStartup::placementWithoutStoredGeometry()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QRect, expected);
+    QTemporaryDir home;
+    const QString data = home.path() + "/.local/share/VorelStudio/data/";
+    QVERIFY(QDir().mkpath(data));
+    TestFiles::writeRoot(data + "settings.dat", QCborMap{{QStringLiteral("geometry"), QString()}});
+
+    // One screen of the size asked for, without window frames so the geometry is the window's own.
+    const QString config = home.filePath("screens.json");
+    TestFiles::writeBytes(config, QStringLiteral(R"({"windowFrameMargins": false, "screens": [)"
+                                                 R"({"name": "test", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96}]})")
+                                      .arg(screen.width())
+                                      .arg(screen.height())
+                                      .toUtf8());
+    platform = "offscreen:configfile=" + config;
+    runUntilStarted(home.path(), false);
+    platform = "offscreen";
+
+    const QRect placed = normalGeometry(QByteArray::fromHex(
+        TestFiles::readRoot(data + "settings.dat").value(QLatin1StringView("geometry")).toString().toLatin1()));
+    if (!expected.isEmpty()) {
+        QCOMPARE(placed, expected);
+        return;
+    }
+    // The pages need more than a third by a half here.
+    QVERIFY2(placed.width() > screen.width() / 3 || placed.height() > screen.height() / 2, qPrintable(QString::number(placed.width())));
+    QCOMPARE(placed.x(), qMax(0, (screen.width() - placed.width()) / 2));
+    QCOMPARE(placed.y(), qMax(0, (screen.height() - placed.height()) / 2));
+    if (placed.width() <= screen.width() && placed.height() <= screen.height())
+        QVERIFY(QRect(QPoint(0, 0), screen).contains(placed));
 }
 
 QTEST_MAIN(TestStartup)

@@ -121,8 +121,6 @@ private slots:
     void insertAtCurrent();
     void dates_data();
     void dates();
-    void damagedFileIsKept_data();
-    void damagedFileIsKept();
     void failedSaveKeepsPreviousFile();
     void roundTrip();
     void storedObjectDecoding();
@@ -521,40 +519,6 @@ void TestStore::dates()
     QCOMPARE(Fields::dateTimeText(parsed, fmt), parsed.toString(format));
 }
 
-void TestStore::damagedFileIsKept_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("random bytes") << QByteArray("\xff\x01garbage that is not cbor", 25);
-    QTest::newRow("cbor array") << QCborValue(QCborArray{1, 2, 3}).toCbor();
-    QTest::newRow("truncated database") << cbor(presetsWith({QCborMap{{QStringLiteral("nam"), QStringLiteral("Alpha")}}})).chopped(2);
-}
-
-void TestStore::damagedFileIsKept()
-{
-    QFETCH(QByteArray, bytes);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("presets.dat");
-    TestFiles::writeBytes(path, bytes);
-
-    ItemBase base;
-    base.setPath(path);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a readable database"));
-    QVERIFY(base.readBase());
-    QCOMPARE(base.count(), 0);
-    QCOMPARE(TestFiles::readBytes(path), bytes); // reading never touches the file
-
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Kept the unreadable file"));
-    QVERIFY(base.saveBase());
-    const QString kept = base.keptDamagedPath();
-    QVERIFY(kept.startsWith(path + ".damaged-"));
-    QCOMPARE(TestFiles::readBytes(kept), bytes);
-    QCOMPARE(TestFiles::readBytes(path).size(), 20);
-
-    // Only the first overwrite keeps a copy.
-    QVERIFY(base.saveBase());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
-}
-
 void TestStore::failedSaveKeepsPreviousFile()
 {
     QTemporaryDir dir;
@@ -652,12 +616,12 @@ void TestStore::storedObjectDecoding()
     w.endMap();
     w.endArray();
     w.append(QLatin1StringView("deep"));
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 12; ++i) {
         w.startMap(1);
         w.append(QLatin1StringView("d"));
     }
     w.append(QLatin1StringView("bottom"));
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 12; ++i)
         w.endMap();
     w.endMap();
     // Splice a chunked text string "ver": "1" "2" (0x7f = indefinite text, 0xff = break).
@@ -676,11 +640,18 @@ void TestStore::storedObjectDecoding()
     QCOMPARE(list->size(), 2);
     QVERIFY(list->at(0).isEmpty());
     QCOMPARE(*list->at(1).text(QLatin1StringView("k")), QString("v"));
-    QVERIFY(object.object(QLatin1StringView("deep"))); // kept down to a depth, then dropped
+    const StoredObject *deep = object.object(QLatin1StringView("deep"));
+    for (int level = 1; deep && level < 12; ++level)
+        deep = deep->object(QLatin1StringView("d"));
+    QVERIFY(deep);
+    QCOMPARE(*deep->text(QLatin1StringView("d")), QString("bottom"));
 
-    // Every cut of a valid file is either damaged or decodes without crashing.
-    for (qsizetype cut = 0; cut < bytes.size(); ++cut)
-        StoredObject::decode(bytes.left(cut), &damaged);
+    // Every cut of the stream is damaged and gives nothing, even those that end between members.
+    for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
+        damaged = false;
+        QVERIFY2(StoredObject::decode(bytes.left(cut), &damaged).isEmpty(), qPrintable(QString::number(cut)));
+        QVERIFY2(damaged, qPrintable(QString::number(cut)));
+    }
 }
 
 void TestStore::cborWriterMatchesJsonEncoding_data()
