@@ -79,11 +79,10 @@ bool ClientBase::loadHistory()
     if (count() == 0)
         return false;
     const QString path = historyPath();
-    m_history.setPath(path);
     if (path.isEmpty())
-        m_history.clearAll();
+        m_history.release();
     else
-        m_history.readBase();
+        m_history.loadFile(path);
     return true;
 }
 
@@ -91,9 +90,32 @@ bool ClientBase::saveHistory()
 {
     if (count() == 0)
         return false;
-    const QString path = historyPath();
+    if (m_history.loadedFile().isEmpty()) {
+        qCDebug(lcClients) << "No client file loaded; the history is not saved";
+        return false;
+    }
+    return m_history.saveBase();
+}
+
+bool ClientBase::reloadHistory()
+{
+    if (m_history.loadedFile().isEmpty()) {
+        m_history.release();
+        return false;
+    }
+    return m_history.loadFile(m_history.loadedFile());
+}
+
+void ClientBase::startEmptyHistory()
+{
+    const QString path = isOnRecord() ? historyPath() : QString();
+    m_history.release();
     m_history.setPath(path);
-    return !path.isEmpty() && m_history.saveBase();
+}
+
+void ClientBase::releaseHistory()
+{
+    m_history.release();
 }
 
 bool ClientBase::removeClientFile()
@@ -102,7 +124,11 @@ bool ClientBase::removeClientFile()
     if (!isOnRecord())
         return false;
     const QString path = historyPath();
-    return !path.isEmpty() && QFile::exists(path) && QFile::remove(path);
+    if (path.isEmpty())
+        return false;
+    if (path == m_history.loadedFile())
+        m_history.release();
+    return QFile::exists(path) && QFile::remove(path);
 }
 
 void ClientBase::recordStartInHistory(const WorkList &list, const Fields::LocalDateTime &startTime)
