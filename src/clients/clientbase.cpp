@@ -67,6 +67,31 @@ int ClientBase::find(const QString &name)
     return findWhere([&](const ClientRecord &client) { return client.name == name; });
 }
 
+bool ClientBase::selectFile(const QString &fileId)
+{
+    for (int i = 0; i < count(); ++i) {
+        if (records().at(i).file == fileId) {
+            setCurrent(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ClientBase::selectLoadedClient()
+{
+    const QString loaded = m_history.loadedFile();
+    if (loaded.isEmpty() || m_dataDir.isEmpty())
+        return false;
+    for (int i = 0; i < count(); ++i) {
+        if (m_dataDir + records().at(i).file + QStringLiteral(".dat") == loaded) {
+            setCurrent(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ClientBase::insertNew()
 {
     ClientRecord client;

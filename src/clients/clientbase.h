@@ -47,6 +47,12 @@ public:
     // Exact, case-sensitive name; returns the number of matches, leaves the cursor on the last one
     // (0 when none) and switches the filter off.
     int find(const QString &name);
+    // Moves the cursor to the first client with that file identifier; false (cursor unchanged)
+    // when none has it.
+    bool selectFile(const QString &fileId);
+    // Moves the cursor to the client whose file the history is bound to; false (cursor unchanged)
+    // when no client owns that file.
+    bool selectLoadedClient();
     // A new client with a new file identifier before the current one; the cursor stays on it.
     void insertNew();
 
