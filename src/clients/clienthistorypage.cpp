@@ -176,7 +176,11 @@ void ClientPages::on_pushButton_history_new_clicked()
         history.selectRow(m_selectedHistoryRow);
     history.createRecord(HistoryType::Notes);
     clients.saveHistory();
-    openNote(history.current());
+    const int record = history.current();
+    // Shown at once: the note stays even when the dialog is cancelled.
+    if (m_clientPageLoaded)
+        fillHistoryTable();
+    openNote(record);
 }
 
 void ClientPages::on_pushButton_history_edit_clicked()

@@ -182,6 +182,7 @@ void ClientPages::on_pushButton_clientSelection_new_clicked()
     clients.startEmptyHistory();
     clearEditors();
     m_newClientPending = true;
+    fillClientTable(); // the list behind the Client page shows the new row
     loadClientPage();
     showPage(1);
 }
