@@ -269,7 +269,10 @@ void ClientPages::loadClientPage()
             return;
         }
         clients.find(m_currentClientName);
-        clients.loadHistory();
+        // The file already loaded is not read again: what the pages changed in it has been saved
+        // when they were left (Open and the page change would otherwise read it twice).
+        if (clients.loadedHistoryPath().isEmpty() || clients.historyPath() != clients.loadedHistoryPath())
+            clients.loadHistory();
     }
     m_loadedClientName = m_currentClientName;
     setTabTitle();
