@@ -171,6 +171,9 @@ void ClientPages::on_tableWidget_clientHistory_itemSelectionChanged()
 
 void ClientPages::on_pushButton_history_new_clicked()
 {
+    // A cleared page belongs to no client: a note there would have no file to go to.
+    if (!m_clientPageLoaded)
+        return;
     ClientHistory &history = clients.history();
     if (history.count() > 0)
         history.selectRow(m_selectedHistoryRow);

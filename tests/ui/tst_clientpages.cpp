@@ -385,7 +385,8 @@ void TestClientPages::deleteCurrentClientLeavesNothingStale()
     QCOMPARE(historyTable()->rowCount(), 0);
     QCOMPARE(get<QPlainTextEdit>("plainTextEdit_client_notes1")->toPlainText(), QString());
     click("pushButton_history_new");
-    notes()->reject();
+    QVERIFY(!notes()->isVisible());
+    QCOMPARE(historyTable()->rowCount(), 0);
     pages()->setCurrentIndex(0);
     QVERIFY(!QFile::exists(file("Anna")));
     QCOMPARE(readBytes(file("Bob")), bob);
