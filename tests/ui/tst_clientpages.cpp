@@ -333,7 +333,7 @@ void TestClientPages::moveClient()
     QFETCH(int, selected);
     start({{"Anna", {"Notes:Anna's:0:0"}}, {"Bob", {"Notes:Bob's:0:0"}}, {"Eva", {"Notes:Eva's:0:0"}}});
     QMap<QString, QByteArray> before;
-    for (const QString &name : {"Anna", "Bob", "Eva"})
+    for (const QString &name : QStringList{"Anna", "Bob", "Eva"})
         before.insert(name, readBytes(file(name)));
     clickClientRow(row);
     click(qPrintable(button));
@@ -346,7 +346,7 @@ void TestClientPages::moveClient()
     QCOMPARE(get<QLineEdit>("lineEdit_client_name")->text(), QString("Anna"));
     pages()->setCurrentIndex(0);
     QCOMPARE(namesIn(data), order);
-    for (const QString &name : {"Anna", "Bob", "Eva"})
+    for (const QString &name : QStringList{"Anna", "Bob", "Eva"})
         QCOMPARE(readBytes(file(name)), before.value(name));
 }
 
