@@ -83,6 +83,9 @@ bool ClientBase::selectLoadedClient()
     const QString loaded = m_history.loadedFile();
     if (loaded.isEmpty() || m_dataDir.isEmpty())
         return false;
+    // Clients read without an identifier share one file: the one under the cursor stays chosen.
+    if (isOnRecord() && m_dataDir + file() + QStringLiteral(".dat") == loaded)
+        return true;
     for (int i = 0; i < count(); ++i) {
         if (m_dataDir + records().at(i).file + QStringLiteral(".dat") == loaded) {
             setCurrent(i);

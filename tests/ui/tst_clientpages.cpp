@@ -2,6 +2,7 @@
 // with its notes dialog, and Renew. Clients and their files are written with the application's
 // own writers before the window starts, and read back with its readers afterwards.
 #include "app/mainwindow.h"
+#include "clients/clienttablemodel.h"
 #include "widgets/dialognotes.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ private slots:
     void init();
     void cleanup();
 
+    void modelRowsAreTheFilteredRecords();
     void startupLoadsTheFirstClient();
     void newClient_data();
     void newClient();
@@ -213,6 +215,39 @@ void TestClientPages::openClient(int row)
     QTest::mouseDClick(clientTable()->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(pages()->currentIndex(), 1);
     QTRY_VERIFY(historyTable()->isVisible());
+}
+
+void TestClientPages::modelRowsAreTheFilteredRecords()
+{
+    ClientBase clients;
+    for (const QString &name : QStringList{"Anna", QString::fromUtf8("\u00c5sa"), "Bob", "Hanna", "asa"}) {
+        ClientRecord client;
+        client.name = name;
+        clients.append(client);
+    }
+    ClientTableModel model(clients);
+    auto rowsFor = [&](const QString &filter) {
+        clients.setFilter(filter);
+        model.reload();
+        QStringList names;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            clients.selectRow(row);
+            if (model.recordIndex(row) != clients.current())
+                return QStringList{"row " + QString::number(row) + " is not the base's row"};
+            names << model.index(row, 0).data().toString();
+        }
+        return names;
+    };
+    QCOMPARE(rowsFor(""), QStringList({"Anna", QString::fromUtf8("\u00c5sa"), "Bob", "Hanna", "asa"}));
+    QCOMPARE(rowsFor("ANN"), QStringList({"Anna", "Hanna"}));
+    QCOMPARE(rowsFor("asa"), QStringList({QString::fromUtf8("\u00c5sa"), "asa"}));
+    QCOMPARE(rowsFor("zz"), QStringList());
+    // A renamed client is folded again.
+    clients.records()[2].name = "Basa";
+    QCOMPARE(rowsFor("asa"), QStringList({QString::fromUtf8("\u00c5sa"), "Basa", "asa"}));
+    clients.records().removeAt(0);
+    QCOMPARE(rowsFor("an"), QStringList({"Hanna"}));
+    QCOMPARE(model.recordIndex(1), -1);
 }
 
 void TestClientPages::startupLoadsTheFirstClient()
