@@ -273,8 +273,11 @@ void TestClientPages::newClient_data()
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QString>("current");
     QTest::addColumn<int>("files"); // clients.dat and the clients' files
-    QTest::newRow("left without a name") << "" << QStringList{"Anna", "Bob", "Eva"} << "Anna" << 4;
-    QTest::newRow("named Zoe") << "Zoe" << QStringList{"Anna", "Zoe", "Bob", "Eva"} << "Zoe" << 5;
+    QTest::addColumn<bool>("note"); // a note written for the new client first
+    QTest::newRow("left without a name") << "" << QStringList{"Anna", "Bob", "Eva"} << "Anna" << 4 << false;
+    QTest::newRow("a note, then left without a name") << "" << QStringList{"Anna", "Bob", "Eva"} << "Anna" << 4 << true;
+    QTest::newRow("named Zoe") << "Zoe" << QStringList{"Anna", "Zoe", "Bob", "Eva"} << "Zoe" << 5 << false;
+    QTest::newRow("named Zoe, with a note") << "Zoe" << QStringList{"Anna", "Zoe", "Bob", "Eva"} << "Zoe" << 5 << true;
 }
 
 void TestClientPages::newClient()
@@ -283,6 +286,7 @@ void TestClientPages::newClient()
     QFETCH(QStringList, listed);
     QFETCH(QString, current);
     QFETCH(int, files);
+    QFETCH(bool, note);
     start({{"Anna", {"Notes:Anna's:0:0"}}, {"Bob", {"Notes:Bob's:0:0"}}, {"Eva", {}}});
     const QByteArray bob = readBytes(file("Bob"));
     clickClientRow(1);
@@ -292,6 +296,14 @@ void TestClientPages::newClient()
     QCOMPARE(get<QLineEdit>("lineEdit_client_name")->text(), QString());
     QCOMPARE(get<QPlainTextEdit>("plainTextEdit_client_notes1")->toPlainText(), QString());
     QCOMPARE(historyTable()->rowCount(), 0);
+    if (note) {
+        click("pushButton_history_new");
+        QTRY_VERIFY(notes()->isVisible());
+        notes()->findChild<QPlainTextEdit *>("plainTextEdit_notes")->setPlainText("first visit");
+        QTest::mouseClick(notes()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        window->onRefreshTick();
+        QCOMPARE(shownHistory(), QStringList({"first visit"}));
+    }
 
     QTest::keyClicks(get<QLineEdit>("lineEdit_client_name"), typed);
     pages()->setCurrentIndex(0);
@@ -300,6 +312,9 @@ void TestClientPages::newClient()
     QCOMPARE(pages()->tabText(1), "Client\n" + current);
     QCOMPARE(get<QLineEdit>("lineEdit_client_name")->text(), current);
     QCOMPARE(readBytes(file("Bob")), bob);
+    pages()->setCurrentIndex(1);
+    QCOMPARE(shownHistory(), current == "Anna" ? QStringList{"Anna's"} : (note ? QStringList{"first visit"} : QStringList{}));
+    pages()->setCurrentIndex(0);
     // Only the clients' own files and clients.dat; a dropped client leaves no file.
     QCOMPARE(QDir(data).entryList({"*.dat"}, QDir::Files).size(), files);
 }
