@@ -45,7 +45,7 @@ MainWindow::MainWindow(QWidget *parent, quint16 announcementPort)
     ui->setupUi(this);
     connect(ui->MainPage, &QTabWidget::currentChanged, this, &MainWindow::on_MainPage_currentChanged);
     connect(ui->pushButton_about, &QPushButton::clicked, this, &MainWindow::on_pushButton_about_clicked);
-    clientPages = std::make_unique<ClientPages>(*ui, clients);
+    clientPages = std::make_unique<ClientPages>(*ui, clients, ClientPages::Library{programs, presets, workList, settings});
     programPages = std::make_unique<ProgramPages>(*ui, settings);
     presetPages = std::make_unique<PresetPages>(*ui, settings);
     workPage = std::make_unique<WorkPage>(*ui);
@@ -68,6 +68,14 @@ MainWindow::MainWindow(QWidget *parent, quint16 announcementPort)
     programNameDialog->setWindowModality(Qt::WindowModal);
     notesDialog = new DialogNotes(this);
     notesDialog->setWindowModality(Qt::WindowModal);
+    clientPages->setNotesDialog(notesDialog);
+    clientPages->setHooks({[this](const QString &name) { setClientTabTitle(name); },
+                           [this] {
+                               presetPages->clearEditor();
+                               programPages->clearEditor();
+                           },
+                           [this](int row) { programToWork(row); },
+                           [this](const QString &text) { showPopup(text); }});
 
     const QString data = settings.dataDir();
     presets.setPath(data + QStringLiteral("presets.dat"));
@@ -87,8 +95,7 @@ MainWindow::MainWindow(QWidget *parent, quint16 announcementPort)
     programs.readBase();
     clients.readBase();
 
-    clients.first();
-    clients.loadHistory();
+    clientPages->loadFirstClient();
 
     presetPages->showSource(settings.presetsGenuine());
     programPages->showSource(settings.programsGenuine());
@@ -362,7 +369,7 @@ void MainWindow::refreshPage(int page)
         clientPages->refreshSelection();
         break;
     case 1:
-        clientPages->refreshClient();
+        clientPages->refreshClient(knownMachineCount() > 0 && !sequencerRunning(selectedMachine()));
         break;
     case 2:
         programPages->refreshSelection(clientPages->clientNameEmpty());

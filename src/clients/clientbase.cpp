@@ -67,6 +67,34 @@ int ClientBase::find(const QString &name)
     return findWhere([&](const ClientRecord &client) { return client.name == name; });
 }
 
+bool ClientBase::selectFile(const QString &fileId)
+{
+    for (int i = 0; i < count(); ++i) {
+        if (records().at(i).file == fileId) {
+            setCurrent(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ClientBase::selectLoadedClient()
+{
+    const QString loaded = m_history.loadedFile();
+    if (loaded.isEmpty() || m_dataDir.isEmpty())
+        return false;
+    // Clients read without an identifier share one file: the one under the cursor stays chosen.
+    if (isOnRecord() && m_dataDir + file() + QStringLiteral(".dat") == loaded)
+        return true;
+    for (int i = 0; i < count(); ++i) {
+        if (m_dataDir + records().at(i).file + QStringLiteral(".dat") == loaded) {
+            setCurrent(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ClientBase::insertNew()
 {
     ClientRecord client;
@@ -79,11 +107,10 @@ bool ClientBase::loadHistory()
     if (count() == 0)
         return false;
     const QString path = historyPath();
-    m_history.setPath(path);
     if (path.isEmpty())
-        m_history.clearAll();
+        m_history.release();
     else
-        m_history.readBase();
+        m_history.loadFile(path);
     return true;
 }
 
@@ -91,9 +118,32 @@ bool ClientBase::saveHistory()
 {
     if (count() == 0)
         return false;
-    const QString path = historyPath();
+    if (m_history.loadedFile().isEmpty()) {
+        qCDebug(lcClients) << "No client file loaded; the history is not saved";
+        return false;
+    }
+    return m_history.saveBase();
+}
+
+bool ClientBase::reloadHistory()
+{
+    if (m_history.loadedFile().isEmpty()) {
+        m_history.release();
+        return false;
+    }
+    return m_history.loadFile(m_history.loadedFile());
+}
+
+void ClientBase::startEmptyHistory()
+{
+    const QString path = isOnRecord() ? historyPath() : QString();
+    m_history.release();
     m_history.setPath(path);
-    return !path.isEmpty() && m_history.saveBase();
+}
+
+void ClientBase::releaseHistory()
+{
+    m_history.release();
 }
 
 bool ClientBase::removeClientFile()
@@ -102,7 +152,11 @@ bool ClientBase::removeClientFile()
     if (!isOnRecord())
         return false;
     const QString path = historyPath();
-    return !path.isEmpty() && QFile::exists(path) && QFile::remove(path);
+    if (path.isEmpty())
+        return false;
+    if (path == m_history.loadedFile())
+        m_history.release();
+    return QFile::exists(path) && QFile::remove(path);
 }
 
 void ClientBase::recordStartInHistory(const WorkList &list, const Fields::LocalDateTime &startTime)

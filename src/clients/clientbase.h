@@ -53,16 +53,34 @@ public:
     // Exact, case-sensitive name; returns the number of matches, leaves the cursor on the last one
     // (0 when none) and switches the filter off.
     int find(const QString &name);
+    // Moves the cursor to the first client with that file identifier; false (cursor unchanged)
+    // when none has it.
+    bool selectFile(const QString &fileId);
+    // Moves the cursor to the client whose file the history is bound to; false (cursor unchanged)
+    // when no client owns that file.
+    bool selectLoadedClient();
     // A new client with a new file identifier before the current one; the cursor stays on it.
     void insertNew();
 
-    // Loads the current client's file into the history; false (and nothing changed) when there are
-    // no clients. A client without a usable file gets an empty history, presets and programs.
+    // Loads the current client's file into the history and binds the history to that file;
+    // false (and nothing changed) when there are no clients. A client without a usable file gets
+    // an empty history, presets and programs, bound to no file.
     bool loadHistory();
-    // Saves the history to the current client's file; nothing when there are no clients or the
-    // client has no usable file. Returns whether the file was written.
+    // Saves the history to the file it was loaded from, wherever the cursor stands now: a move or
+    // a delete on the client list must never write one client's history into another's file.
+    // Nothing when there are no clients or the history is bound to no file. Returns whether the
+    // file was written.
     bool saveHistory();
-    // Deletes the current client's file; returns whether a file was removed.
+    // Reads the bound file again, dropping changes not yet saved.
+    bool reloadHistory();
+    // An empty history for the current client (a new one), bound to its file; nothing is written.
+    void startEmptyHistory();
+    // Empties the history and binds it to no file, so nothing stale is shown or saved.
+    void releaseHistory();
+    // The file the history is bound to (empty when none).
+    QString loadedHistoryPath() const { return m_history.loadedFile(); }
+    // Deletes the current client's file; returns whether a file was removed. When that file is
+    // the one the history is bound to, the history is released as well.
     bool removeClientFile();
 
     // Records the start of a run of the work list at the top of the current client's history and

@@ -66,6 +66,20 @@ public:
     // empty, so no presets or programs of the client loaded before remain.
     bool readBase();
 
+    // The history remembers the file it was loaded from; saveBase writes there and nowhere else.
+    bool loadFile(const QString &path)
+    {
+        setPath(path);
+        return readBase();
+    }
+    QString loadedFile() const { return path(); }
+    // Empty lists bound to no file: nothing is saved until a file is loaded again.
+    void release()
+    {
+        clearAll();
+        setPath(QString());
+    }
+
 protected:
     void writeHeader(ObjectWriter &out) const override;
     void readHeader(const StoredObject &object) override;

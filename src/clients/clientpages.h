@@ -2,34 +2,127 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class ClientBase;
+class ClientTableModel;
+class DialogNotes;
+class PresetBase;
+class ProgramBase;
+class QTableWidget;
+class Settings;
+class WorkList;
+class notesColorDelegate;
 
 namespace Ui {
 class MainWindow;
 }
 
-// The Client selection page (0) and the Client page (1).
+// The Client selection page (0) and the Client page (1) with the client's history: the client
+// state of the main window, the two tables and every button of the two pages.
 class ClientPages
 {
 public:
-    ClientPages(Ui::MainWindow &ui, ClientBase &clients);
+    // What Renew reaches besides the client: the General programs and presets, the window's
+    // global work list ("work.dat") and the settings that choose the program source.
+    struct Library {
+        ProgramBase &programs;
+        PresetBase &presets;
+        WorkList &workList;
+        Settings &settings;
+    };
+    // What the pages ask of the window.
+    struct Hooks {
+        std::function<void(const QString &)> setClientTabTitle;
+        std::function<void()> clearEditors;         // the preset and program editor pages
+        std::function<void(int row)> programToWork; // a row of the shown program base
+        std::function<void(const QString &)> showPopup;
+    };
+
+    ClientPages(Ui::MainWindow &ui, ClientBase &clients, Library library);
+    ~ClientPages();
+
+    void setNotesDialog(DialogNotes *dialog) { notesDialog = dialog; }
+    void setHooks(Hooks hooks);
+
+    // Start-up: the first client becomes the current client and is loaded into the Client page.
+    void loadFirstClient();
 
     void enterSelection();
     void leaveSelection();
     void enterClient();
     void leaveClient();
     void fillClientTable();
+    void fillHistoryTable();
+    void loadClientPage();
+    void clearClientPage();
+    void storeClientPage();
 
-    // The 250 ms refresh while the page is shown.
+    // The 250 ms refresh while the page is shown. Renew needs a work list it may replace: a
+    // machine whose sequencer is not running.
     void refreshSelection();
-    void refreshClient();
+    void refreshClient(bool workListFree);
 
     // Other pages hold back what needs a client while none is named.
     bool clientNameEmpty() const;
-    // An edit accepted in the notes dialog, for the history record under the cursor.
+    // An edit accepted in the notes dialog: stored into the note the dialog was opened for, the
+    // client's file saved and the history table filled again.
     void storeNote(const QString &text, int colour);
 
+    QString currentClientName() const { return m_currentClientName; }
+    bool clientPageLoaded() const { return m_clientPageLoaded; }
+
+    // Handlers keep the names of the widgets and signals they serve.
+    void on_lineEdit_clientSelection_search_textChanged(const QString &text);
+    void on_pushButton_clientSelection_clear_clicked();
+    void on_tableWidget_clientSelection_itemSelectionChanged();
+    void on_pushButton_clientSelection_new_clicked();
+    void on_pushButton_clientSelection_delete_clicked();
+    void on_pushButton_clientSelection_moveUp_clicked();
+    void on_pushButton_clientSelection_moveDown_clicked();
+    void on_pushButton_clientSelection_edit_clicked();
+    void on_tableWidget_clientSelection_cellDoubleClicked();
+    void on_lineEdit_client_name_textChanged(const QString &text);
+    void on_lineEdit_history_search_textChanged(const QString &text);
+    void on_pushButton_history_clear_clicked();
+    void on_tableWidget_clientHistory_itemSelectionChanged();
+    void on_pushButton_history_new_clicked();
+    void on_pushButton_history_edit_clicked();
+    void on_pushButton_history_delete_clicked();
+    void on_pushButton_history_moveUp_clicked();
+    void on_pushButton_history_moveDown_clicked();
+    void on_pushButton_history_toWork_clicked();
+
 private:
+    void connectWidgets();
+    void openClient();
+    void setTabTitle();
+    void clearEditors();
+    void showPage(int page);
+    // The history record shown at a table row, without moving the cursor; -1 for none.
+    int historyRecordAt(int row) const;
+    void openNote(int record);
+    void renewProgram(const QString &name, int version);
+    void renewPreset(const QString &name, int version, int minutes);
+
     Ui::MainWindow &ui;
     ClientBase &clients;
+    Library library;
+    Hooks hooks;
+    DialogNotes *notesDialog = nullptr;
+    std::unique_ptr<ClientTableModel> clientModel;
+    std::unique_ptr<notesColorDelegate> historyDelegate;
+
+    QString m_currentClientName;
+    QString m_previousClientName;
+    QString m_loadedClientName;
+    QString m_editedClientName;
+    int m_selectedClientRow = 0;
+    int m_selectedHistoryRow = 0;
+    bool m_nameConflict = false;
+    bool m_newClientPending = false;
+    bool m_clientPageLoaded = false;
+    QString m_newClientFile; // the identifier New gave, to find the client again when it is dropped
+    int m_noteRecord = -1;   // the history record the notes dialog was opened for
 };

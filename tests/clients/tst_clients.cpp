@@ -97,6 +97,8 @@ private slots:
     void loadHistoryOnEmptyBase();
     void deletingRemovesOnlyItsFile();
     void emptyFileIdSharesOneFile();
+    void savingWritesTheLoadedFile_data();
+    void savingWritesTheLoadedFile();
     void unsafeFileIds_data();
     void unsafeFileIds();
     void noDataFolderNoFile();
@@ -196,7 +198,7 @@ void TestClients::deletingRemovesOnlyItsFile()
     QStringList files;
     for (int i = 0; i < 3; ++i) {
         clients.setCurrent(i);
-        clients.history().clearAll();
+        QVERIFY(clients.loadHistory());
         clients.history().createRecord(HistoryType::Notes);
         QVERIFY(clients.saveHistory());
         files << clients.historyPath();
@@ -235,6 +237,7 @@ void TestClients::emptyFileIdSharesOneFile()
     clients.setDataDir(place.data());
     addClients(clients, {{"Anna", ""}, {"Bob", ""}});
     QCOMPARE(clients.historyPath(), place.data() + ".dat");
+    QVERIFY(clients.loadHistory());
     clients.history().createRecord(HistoryType::Notes);
     clients.history().setNotes("from Anna");
     QVERIFY(clients.saveHistory());
@@ -242,6 +245,70 @@ void TestClients::emptyFileIdSharesOneFile()
     QVERIFY(clients.loadHistory());
     QCOMPARE(clients.history().count(), 1);
     QCOMPARE(clients.history().notes(), QString("from Anna"));
+}
+
+void TestClients::savingWritesTheLoadedFile_data()
+{
+    QTest::addColumn<QString>("step"); // what moves the cursor away from Anna before the save
+    QTest::newRow("cursor on Bob") << "cursor";
+    QTest::newRow("Anna moved below Bob") << "move";
+    QTest::newRow("Bob found by name") << "find";
+    QTest::newRow("Anna deleted") << "delete";
+    QTest::newRow("a new client inserted") << "new";
+}
+
+void TestClients::savingWritesTheLoadedFile()
+{
+    QFETCH(QString, step);
+    Place place;
+    const QString anna = ClientBase::newFileId();
+    const QString bob = ClientBase::newFileId();
+    writeRoot(place.data() + anna + ".dat", clientFile("Anna's"));
+    writeRoot(place.data() + bob + ".dat", clientFile("Bob's"));
+    const QByteArray bobBytes = readBytes(place.data() + bob + ".dat");
+
+    ClientBase clients;
+    clients.setDataDir(place.data());
+    addClients(clients, {{"Anna", anna}, {"Bob", bob}});
+    QVERIFY(clients.loadHistory());
+    QCOMPARE(clients.loadedHistoryPath(), place.data() + anna + ".dat");
+    clients.history().first();
+    clients.history().setNotes("changed for Anna");
+
+    if (step == "cursor") {
+        clients.setCurrent(1);
+    } else if (step == "move") {
+        clients.swapRecords(0, 1);
+    } else if (step == "find") {
+        QCOMPARE(clients.find("Bob"), 1);
+    } else if (step == "delete") {
+        QCOMPARE(clients.find("Anna"), 1);
+        QVERIFY(clients.removeClientFile());
+        clients.removeCurrent();
+        // Nothing stale stays: the history is empty and saving it writes nothing.
+        QCOMPARE(clients.history().count(), 0);
+        QCOMPARE(clients.history().presets().count(), 0);
+        QCOMPARE(clients.loadedHistoryPath(), QString());
+        QVERIFY(!clients.saveHistory());
+        QVERIFY(!QFile::exists(place.data() + anna + ".dat"));
+        QCOMPARE(readBytes(place.data() + bob + ".dat"), bobBytes);
+        return;
+    } else if (step == "new") {
+        clients.setCurrent(1);
+        clients.insertNew();
+    }
+    QVERIFY(clients.saveHistory());
+    QCOMPARE(readBytes(place.data() + bob + ".dat"), bobBytes);
+    const QCborMap root = readRoot(place.data() + anna + ".dat");
+    QCOMPARE(root.value("history").toArray().at(0).toMap().value("not").toString(), QString("changed for Anna"));
+    QCOMPARE(QDir(place.data()).entryList(QDir::Files).size(), 2);
+
+    // Reloading reads the bound file again and drops what was not saved.
+    clients.history().first();
+    clients.history().setNotes("dropped");
+    QVERIFY(clients.reloadHistory());
+    clients.history().first();
+    QCOMPARE(clients.history().notes(), QString("changed for Anna"));
 }
 
 void TestClients::unsafeFileIds_data()
@@ -295,11 +362,9 @@ void TestClients::unsafeFileIds()
     QCOMPARE(clients.history().programs().count(), 0);
 
     clients.history().createRecord(HistoryType::Notes);
-    QTest::ignoreMessage(QtWarningMsg, unusableId);
-    QVERIFY(!clients.saveHistory());
+    QVERIFY(!clients.saveHistory()); // bound to no file
     QTest::ignoreMessage(QtWarningMsg, unusableId);
     QVERIFY(!clients.removeClientFile());
-    QTest::ignoreMessage(QtWarningMsg, unusableId);
     clients.recordStartInHistory(detox());
 
     QCOMPARE(snapshot(place.root()), before);
@@ -314,6 +379,7 @@ void TestClients::noDataFolderNoFile()
     ClientBase clients;
     addClients(clients, {{"Anna", "abc"}});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No data folder"));
+    QVERIFY(clients.loadHistory());
     QVERIFY(!clients.saveHistory());
     QDir::setCurrent(previous);
     QCOMPARE(QDir(cwd.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -325,6 +391,7 @@ void TestClients::clientFileKeys()
     ClientBase clients;
     clients.setDataDir(place.data());
     addClients(clients, {{"Anna", ClientBase::newFileId()}});
+    QVERIFY(clients.loadHistory());
     clients.history().createRecord(HistoryType::Notes);
     clients.history().presets().insertNew("Operator");
     clients.history().programs().insertNew("Operator");
@@ -473,6 +540,7 @@ void TestClients::recordStart()
     ClientBase clients;
     clients.setDataDir(place.data());
     addClients(clients, {{"Anna", ClientBase::newFileId()}});
+    QVERIFY(clients.loadHistory());
     clients.history().createRecord(HistoryType::Notes);
     clients.history().setNotes("older");
     clients.history().setColour(1);
@@ -513,6 +581,7 @@ void TestClients::secondRunGoesAbove()
     ClientBase clients;
     clients.setDataDir(place.data());
     addClients(clients, {{"Anna", ClientBase::newFileId()}});
+    QVERIFY(clients.loadHistory());
     WorkList list = detox();
     clients.recordStartInHistory(list, {QDate(2026, 1, 1), QTime(10, 0)});
     list.setHeaderName("Lymph");

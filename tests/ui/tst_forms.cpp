@@ -345,11 +345,13 @@ void TestForms::tables()
     QFETCH(QString, name);
     QFETCH(QStringList, headers);
     QFETCH(int, editTriggers);
-    auto *table = main->findChild<QTableWidget *>(name);
+    // The client list is a view over a model of the clients; the other tables hold their items.
+    auto *table = main->findChild<QTableView *>(name);
     QVERIFY(table);
+    QVERIFY(table->model());
     QStringList shown;
-    for (int c = 0; c < table->columnCount(); ++c)
-        shown << table->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        shown << table->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(shown, headers);
     QCOMPARE(int(table->editTriggers()), editTriggers);
     QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);

@@ -63,10 +63,10 @@ void platformClick(QWidget *widget)
     QTest::mouseClick(handle, Qt::LeftButton, {}, widget->mapTo(widget->window(), widget->rect().center()));
 }
 
-QList<int> columnWidths(const QTableWidget *table)
+QList<int> columnWidths(const QTableView *table)
 {
     QList<int> widths;
-    for (int c = 0; c < table->columnCount(); ++c)
+    for (int c = 0; c < table->model()->columnCount(); ++c)
         widths << table->columnWidth(c);
     return widths;
 }
@@ -353,7 +353,7 @@ void TestMainWindow::refreshFitsTheShownTable()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     pages()->setCurrentIndex(page);
-    auto *shown = get<QTableWidget>(qPrintable(table));
+    auto *shown = get<QTableView>(qPrintable(table));
     QTRY_VERIFY(shown->isVisible());
     get(qPrintable(measured))->setFixedWidth(width);
     QTRY_COMPARE(get(qPrintable(measured))->width(), width);
@@ -524,15 +524,47 @@ void TestMainWindow::deviceNotices()
 
 void TestMainWindow::refreshTakesAnAcceptedNote()
 {
+    // A client with a file of her own, and the window started on her.
+    const QString data = window->appSettings().dataDir();
+    delete window;
+    ClientBase written;
+    written.setDataDir(data);
+    ClientRecord anna;
+    anna.name = "Anna";
+    anna.file = ClientBase::newFileId();
+    written.append(anna);
+    written.startEmptyHistory();
+    QVERIFY(written.saveHistory());
+    QVERIFY(written.saveBase());
+    window = new MainWindow;
+
     auto *notes = window->findChild<DialogNotes *>();
     QVERIFY(notes);
     QCOMPARE(notes->parent(), window);
     QCOMPARE(notes->windowModality(), Qt::WindowModal);
+    pages()->setCurrentIndex(1);
+    get<QPushButton>("pushButton_history_new")->click();
+    QVERIFY(notes->isVisible());
     notes->setNote("call back", "20.03.2026 10:15", 1);
-    notes->show();
     notes->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QVERIFY(!notes->isVisible());
+
+    // Nothing is stored until the tick takes the accepted note.
+    ClientBase back;
+    back.setDataDir(data);
+    QVERIFY(back.readBase());
+    QVERIFY(back.loadHistory());
+    QCOMPARE(back.history().records().value(0).notes, QString());
     window->onRefreshTick();
     QVERIFY(!notes->takeAccepted()); // the tick took it
+    QVERIFY(back.loadHistory());
+    QCOMPARE(back.history().count(), 1);
+    QCOMPARE(back.history().records().at(0).notes, QString("call back"));
+    QCOMPARE(back.history().records().at(0).colour, 1);
+    QCOMPARE(get<QTableWidget>("tableWidget_clientHistory")->item(0, 1)->text(), QString("call back"));
+    // The tests after this one start without clients again.
+    QVERIFY(QFile::remove(back.historyPath()));
+    QVERIFY(QFile::remove(data + "clients.dat"));
 }
 
 void TestMainWindow::aboutDialogIsReused()

@@ -1,0 +1,51 @@
+// The measured side of the start-up benchmark: the application's own start-up (identity, command
+// line, translation lookup, font, the main window built, loaded and shown). Prints the
+// milliseconds from main() to the window shown and the rows of its client table, then leaves at
+// once, so the shutdown writes are not part of the figure and the data set stays as it was.
+#include "app/mainwindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QLocale>
+#include <QTableView>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char *argv[])
+{
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VorelStudio"));
+    QApplication::setApplicationVersion(QStringLiteral("6.9.2"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QApplication::applicationName());
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The file to open."));
+    parser.process(app);
+    QTranslator translator;
+    for (const QString &locale : QLocale::system().uiLanguages()) {
+        if (translator.load(QStringLiteral(":/i18n/VorelStudio_") + QLocale(locale).name())) {
+            app.installTranslator(&translator);
+            break;
+        }
+    }
+    QApplication::setFont(QFont(QStringLiteral("Arial"), 13));
+
+    auto *window = new MainWindow; // never destroyed: the process ends right after the figure
+    window->show();
+    QTimer::singleShot(0, &app, [&] {
+        const auto *table = window->findChild<QTableView *>(QStringLiteral("tableWidget_clientSelection"));
+        const int rows = table && table->model() ? table->model()->rowCount() : -1;
+        std::printf("shown %.2f rows %d\n", sinceMain.nsecsElapsed() / 1e6, rows);
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    return app.exec();
+}
