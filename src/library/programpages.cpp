@@ -1,50 +1,120 @@
 #include "library/programpages.h"
 
 #include "app/columnwidths.h"
+#include "app/tabtitles.h"
+#include "clients/clientbase.h"
+#include "library/basecode.h"
+#include "library/presetbase.h"
+#include "library/programbase.h"
 #include "settings/settings.h"
+#include "store/logging.h"
 #include "ui_mainwindow.h"
 #include "widgets/tablecolumns.h"
 
 #include <QSignalBlocker>
 
-ProgramPages::ProgramPages(Ui::MainWindow &ui, Settings &settings)
+#include <algorithm>
+
+ProgramPages::ProgramPages(Ui::MainWindow &ui, Settings &settings, ProgramBase &general, ClientBase &clients,
+                           PresetBase &generalPresets, PresetBase &genuinePresets)
     : ui(ui)
     , settings(settings)
+    , general(general)
+    , clients(clients)
+    , generalPresets(generalPresets)
+    , genuinePresets(genuinePresets)
 {
+    model.setBase(&shownBase());
+    QTableView *table = ui.tableWidget_programSelection;
+    table->setModel(&model);
+
+    QObject::connect(ui.lineEdit_programSelection_search, &QLineEdit::textChanged, table,
+                     [this](const QString &text) { on_lineEdit_programSelection_search_textChanged(text); });
+    QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, table,
+                     [this] { onSelectionChanged(); });
+    QObject::connect(table, &QAbstractItemView::doubleClicked, table,
+                     [this](const QModelIndex &index) { on_tableWidget_programSelection_doubleClicked(index); });
+    QObject::connect(ui.radioButton_programGenuine, &QRadioButton::toggled, table,
+                     [this] { on_radioButton_programGenuine_toggled(); });
+
+    const std::pair<QPushButton *, std::function<void()>> buttons[] = {
+        {ui.pushButton_programSelection_clear, [this] { this->ui.lineEdit_programSelection_search->clear(); }},
+        {ui.pushButton_programSelection_new, [this] { on_pushButton_programSelection_new_clicked(); }},
+        {ui.pushButton_programSelection_edit, [this] { on_pushButton_programSelection_edit_clicked(); }},
+        {ui.pushButton_programSelection_delete, [this] { on_pushButton_programSelection_delete_clicked(); }},
+        {ui.pushButton_programSelection_moveUp, [this] { move(-1); }},
+        {ui.pushButton_programSelection_moveDown, [this] { move(1); }},
+        {ui.pushButton_programSelection_toWork, [this] { on_pushButton_programSelection_toWork_clicked(); }},
+        {ui.pushButton_program_addPreset, [this] { this->ui.MainPage->setCurrentIndex(4); }},
+        {ui.pushButton_program_deleteLine, [this] { on_pushButton_program_deleteLine_clicked(); }},
+        {ui.pushButton_program_moveUp, [this] { moveLine(-1); }},
+        {ui.pushButton_program_moveDown, [this] { moveLine(1); }},
+        {ui.pushButton_program_programToWork, [this] { on_pushButton_program_programToWork_clicked(); }},
+    };
+    for (const auto &[button, handler] : buttons)
+        QObject::connect(button, &QPushButton::clicked, button, handler);
+
+    QObject::connect(ui.lineEdit_program_name, &QLineEdit::textChanged, ui.lineEdit_program_name,
+                     [this] { on_nameOrVersion_changed(); });
+    QObject::connect(ui.spinBox_program_version, &QSpinBox::valueChanged, ui.spinBox_program_version,
+                     [this] { on_nameOrVersion_changed(); });
+    QTableWidget *lines = ui.tableWidget_program;
+    QObject::connect(lines, &QTableWidget::itemChanged, lines,
+                     [this](QTableWidgetItem *item) { on_tableWidget_program_itemChanged(item); });
+    QObject::connect(lines, &QTableWidget::itemSelectionChanged, lines, [this] { onLineSelectionChanged(); });
 }
+
+ProgramBase &ProgramPages::baseOf(bool generalBase)
+{
+    return generalBase ? general : clients.history().programs();
+}
+
+PresetBases ProgramPages::presetBases()
+{
+    return {generalPresets, clients.history().presets(), genuinePresets};
+}
+
+void ProgramPages::saveBase(bool generalBase)
+{
+    if (generalBase)
+        general.saveBase();
+    else
+        clients.saveHistory(); // the client's programs live in the client's file
+}
+
+// The selection page.
 
 void ProgramPages::enterSelection()
 {
-    showSource(settings.programsGenuine());
+    // Picks up what was saved to the loaded client's file since it was read. Only that file is
+    // read again: reading the clients list would move its cursor to the first client, and the
+    // client's file would then be taken from whichever client the cursor lands on.
+    ClientHistory &history = clients.history();
+    if (!history.path().isEmpty())
+        history.readBase();
+    shownGeneral = settings.programsGenuine();
+    showSource(shownGeneral);
+    model.setBase(&shownBase());
+    shownBase().setFilter(ui.lineEdit_programSelection_search->text());
+    refillTable();
 }
 
 void ProgramPages::leaveSelection()
 {
+    saveBase(shownGeneral);
     ui.lineEdit_programSelection_search->clear();
 }
 
-void ProgramPages::enterEditor()
-{
-}
-
-void ProgramPages::leaveEditor()
-{
-}
-
-void ProgramPages::clearEditor()
-{
-}
-
-void ProgramPages::showSource(bool general)
+void ProgramPages::showSource(bool generalBase)
 {
     const QSignalBlocker generalBlocker(ui.radioButton_programGenuine);
     const QSignalBlocker clientBlocker(ui.radioButton_programClient);
-    (general ? ui.radioButton_programGenuine : ui.radioButton_programClient)->setChecked(true);
+    (generalBase ? ui.radioButton_programGenuine : ui.radioButton_programClient)->setChecked(true);
 }
 
 void ProgramPages::refreshSelection(bool clientNameEmpty)
 {
-    QTableWidget *table = ui.tableWidget_programSelection;
+    QTableView *table = ui.tableWidget_programSelection;
     TableColumns::apply(table, ColumnWidths::programSelection(table->width()));
 
     const bool editable = !(ui.radioButton_programClient->isChecked() && clientNameEmpty);
@@ -71,4 +141,454 @@ void ProgramPages::updateToWorkButtons(bool sequencerRunning, bool clientNameEmp
     ui.pushButton_programSelection_toWork->setEnabled(
         ui.radioButton_programGenuine->isChecked()
         || (ui.radioButton_programClient->isChecked() && !clientNameEmpty));
+}
+
+void ProgramPages::refillTable()
+{
+    refilling = true;
+    model.refill();
+    reselect();
+    refilling = false;
+    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
+}
+
+void ProgramPages::reselect()
+{
+    if (selected < model.rowCount())
+        ui.tableWidget_programSelection->selectRow(selected);
+}
+
+void ProgramPages::onSelectionChanged()
+{
+    if (refilling)
+        return;
+    const QModelIndexList rows = ui.tableWidget_programSelection->selectionModel()->selectedRows();
+    selected = rows.isEmpty() ? 0 : rows.first().row();
+}
+
+void ProgramPages::on_lineEdit_programSelection_search_textChanged(const QString &text)
+{
+    shownBase().setFilter(text);
+    refilling = true;
+    model.refilter();
+    reselect();
+    refilling = false;
+    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
+}
+
+void ProgramPages::on_radioButton_programGenuine_toggled()
+{
+    saveBase(shownGeneral);
+    settings.setProgramsGenuine(ui.radioButton_programGenuine->isChecked());
+    enterSelection();
+}
+
+void ProgramPages::on_tableWidget_programSelection_doubleClicked(const QModelIndex &index)
+{
+    selected = index.row();
+    if (index.column() <= 1)
+        openSelected();
+}
+
+void ProgramPages::on_pushButton_programSelection_edit_clicked()
+{
+    openSelected();
+}
+
+void ProgramPages::openSelected()
+{
+    qCDebug(lcLibrary) << "programs select item" << selected;
+    const int record = model.recordAt(selected);
+    editedGeneral = shownGeneral;
+    ProgramBase &edited = editedBase();
+    if (record < 0) {
+        if (edited.count() == 0)
+            on_pushButton_programSelection_new_clicked(); // an empty base opens a new program
+        return; // a row beyond the list opens nothing rather than another program
+    }
+    edited.setCurrent(record);
+    isNew = false;
+    newIndex = -1;
+    loadEditor();
+    ui.MainPage->setCurrentIndex(3);
+}
+
+void ProgramPages::on_pushButton_programSelection_new_clicked()
+{
+    qCDebug(lcLibrary) << "new program";
+    editedGeneral = shownGeneral;
+    ProgramBase &edited = editedBase();
+    const int record = model.recordAt(selected);
+    edited.setCurrent(record < 0 ? edited.count() : record);
+    edited.insertNew(settings.operatorName());
+    const int inserted = edited.current();
+    clearEditor();
+    isNew = true;
+    newIndex = inserted;
+    edited.setCurrent(inserted);
+    loadEditor();
+    refillTable();
+    ui.MainPage->setCurrentIndex(3);
+}
+
+void ProgramPages::on_pushButton_programSelection_delete_clicked()
+{
+    qCDebug(lcLibrary) << "delete program";
+    ProgramBase &base = shownBase();
+    const int record = model.recordAt(selected);
+    if (record < 0)
+        return;
+    base.setCurrent(record);
+    if (active && shownGeneral == editedGeneral) {
+        const Key key{base.name(), base.version()};
+        if ((isNew && record == newIndex) || (!isNew && key == candidateKey))
+            clearEditor();
+        else if (isNew && record < newIndex)
+            --newIndex;
+    }
+    base.setCurrent(record);
+    base.removeCurrent();
+    refillTable();
+}
+
+void ProgramPages::move(int step)
+{
+    ProgramBase &base = shownBase();
+    const int record = model.recordAt(selected);
+    const int neighbour = record + step;
+    if (record < 0 || neighbour < 0 || neighbour >= base.count())
+        return;
+    // The neighbour in the base, even one the search hides.
+    base.swapRecords(record, neighbour);
+    if (isNew && shownGeneral == editedGeneral) {
+        if (newIndex == record)
+            newIndex = neighbour;
+        else if (newIndex == neighbour)
+            newIndex = record;
+    }
+    refilling = true;
+    model.refill();
+    refilling = false;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.recordAt(row) == neighbour)
+            selected = row; // the selection follows the moved program
+    }
+    refillTable();
+}
+
+void ProgramPages::on_pushButton_programSelection_toWork_clicked()
+{
+    if (programToWork)
+        programToWork(selected);
+}
+
+// The editor page.
+
+void ProgramPages::enterEditor()
+{
+    ui.tab_program->setEnabled(active);
+    if (!active) {
+        const QSignalBlocker blocker(ui.tableWidget_program);
+        ui.tableWidget_program->setRowCount(0);
+        return;
+    }
+    ui.label_programSelection->setText(editedGeneral ? QStringLiteral("General") : QStringLiteral("Client"));
+    fillLines();
+}
+
+void ProgramPages::leaveEditor()
+{
+    commit();
+}
+
+void ProgramPages::on_pushButton_program_programToWork_clicked()
+{
+    if (ui.lineEdit_program_name->text().isEmpty()) {
+        if (showNameNotice)
+            showNameNotice();
+        return;
+    }
+    commit();
+    if (programToWork)
+        programToWork(selected);
+}
+
+ProgramPages::Key ProgramPages::typedKey() const
+{
+    return {ui.lineEdit_program_name->text(), ui.spinBox_program_version->value()};
+}
+
+void ProgramPages::showVersion(int version)
+{
+    // The box's own range is 0 to 99; a version outside it widens the range while that program
+    // is open, so the box shows it and leaving it untouched writes it back unchanged.
+    QSpinBox *box = ui.spinBox_program_version;
+    box->setRange(std::min(0, version), std::max(99, version));
+    box->setValue(version);
+}
+
+void ProgramPages::showTitle(const Key &key)
+{
+    const QString name = key.name.isEmpty() ? QString() : key.name + QStringLiteral(".v.") + QString::number(key.version);
+    ui.MainPage->setTabText(3, TabTitles::program(name));
+}
+
+void ProgramPages::clearEditor()
+{
+    loading = true;
+    lineBuffer.clear();
+    showTitle({});
+    ui.label_program_status->clear();
+    ui.lineEdit_program_name->clear();
+    showVersion(0);
+    ui.plainTextEdit_program_notes->clear();
+    ui.label_program_name_info->clear();
+    ui.label_program_totalTime->setText(QStringLiteral("--:--"));
+    ui.label_program_created->clear();
+    ui.label_program_modified->clear();
+    ui.lineEdit_program_name->setReadOnly(true);
+    ui.spinBox_program_version->setReadOnly(true);
+    ui.plainTextEdit_program_notes->setReadOnly(true);
+    for (QWidget *button : {ui.pushButton_program_addPreset, ui.pushButton_program_deleteLine,
+                            ui.pushButton_program_moveUp, ui.pushButton_program_moveDown, ui.pushButton_program_edit})
+        button->setEnabled(false);
+    {
+        const QSignalBlocker blocker(ui.tableWidget_program);
+        ui.tableWidget_program->setRowCount(0);
+    }
+    active = false;
+    isNew = false;
+    newIndex = -1;
+    openedKey = {};
+    candidateKey = typedKey();
+    protectedFlag = overwriteFlag = false;
+    total = 0;
+    loading = false;
+}
+
+void ProgramPages::loadEditor()
+{
+    loading = true;
+    ProgramBase &edited = editedBase();
+    openedKey = {edited.name(), edited.version()};
+    showTitle(openedKey);
+    lineBuffer = edited.lineList();
+    ui.lineEdit_program_name->setText(edited.name());
+    showVersion(edited.version());
+    candidateKey = typedKey();
+    ui.label_program_name_info->clear();
+    ui.plainTextEdit_program_notes->setPlainText(edited.notes());
+    ui.label_program_created->setText(edited.createdText());
+    ui.label_program_modified->setText(edited.modifiedText());
+    ui.label_program_totalTime->setText(edited.timeText());
+    overwriteFlag = protectedFlag = false;
+    loading = false;
+    ui.lineEdit_program_name->setReadOnly(false);
+    ui.spinBox_program_version->setReadOnly(false);
+    ui.plainTextEdit_program_notes->setReadOnly(false);
+    for (QWidget *button : {ui.pushButton_program_addPreset, ui.pushButton_program_deleteLine,
+                            ui.pushButton_program_moveUp, ui.pushButton_program_moveDown})
+        button->setEnabled(true);
+    active = true;
+}
+
+void ProgramPages::on_nameOrVersion_changed()
+{
+    const Key typed = typedKey();
+    if (typed == candidateKey)
+        return;
+    candidateKey = typed;
+    if (loading || !active)
+        return;
+
+    ProgramBase &edited = editedBase();
+    const int cursor = edited.current();
+    const int inGeneral = general.find(typed.name, typed.version);
+    const int inClient = clients.history().programs().find(typed.name, typed.version);
+    if ((inGeneral == 0 && inClient == 0) || typed == openedKey) {
+        ui.label_program_name_info->clear();
+        protectedFlag = overwriteFlag = false;
+    } else if ((editedGeneral ? inGeneral : inClient) > 0) {
+        ui.label_program_name_info->setText(
+            QStringLiteral("Please change the name or version, otherwise the program will be overwritten."));
+        overwriteFlag = true;
+        protectedFlag = false;
+    } else {
+        ui.label_program_name_info->setText(
+            editedGeneral ? QStringLiteral("Protected can't save - program exist in clients, please change name or version")
+                          : QStringLiteral("Protected can't save - program exist in general, please change name or version"));
+        protectedFlag = true;
+        overwriteFlag = false;
+    }
+    edited.setCurrent(std::clamp(cursor, 0, edited.count()));
+    if (!protectedFlag)
+        showTitle(candidateKey);
+}
+
+void ProgramPages::commit()
+{
+    if (!active)
+        return;
+    ProgramBase &edited = editedBase();
+    if ((isNew && candidateKey.name.isEmpty()) || (isNew && protectedFlag)) {
+        discardNew();
+        return;
+    }
+    if (protectedFlag || edited.count() == 0)
+        return;
+    // Resolving the lines moves the preset bases' cursors, never this base's.
+    const int minutes = programTotal(lineBuffer, presetBases());
+    if (overwriteFlag && edited.find(candidateKey.name, candidateKey.version) > 0) {
+        overwriteFlag = false;
+        const int replaced = edited.current();
+        edited.removeCurrent();
+        if (isNew && replaced < newIndex)
+            --newIndex;
+        if (!isNew)
+            edited.find(openedKey.name, openedKey.version);
+        openedKey = candidateKey;
+    } else if (!isNew && edited.find(openedKey.name, openedKey.version) == 0) {
+        return; // the opened program is gone; writing would land on another one
+    }
+    if (isNew)
+        edited.setCurrent(newIndex);
+    if (!edited.isOnRecord())
+        return;
+
+    isNew = false;
+    newIndex = -1;
+    edited.setLines(lineBuffer);
+    edited.setTimeMinutes(minutes);
+    edited.setName(ui.lineEdit_program_name->text());
+    edited.setVersion(ui.spinBox_program_version->value());
+    edited.setNotes(ui.plainTextEdit_program_notes->toPlainText());
+    edited.stampModified();
+    openedKey = {edited.name(), edited.version()};
+    saveBase(editedGeneral);
+    if (editedGeneral == shownGeneral)
+        model.refill();
+}
+
+void ProgramPages::discardNew()
+{
+    ProgramBase &edited = editedBase();
+    if (newIndex >= 0 && newIndex < edited.count()) {
+        edited.setCurrent(newIndex);
+        edited.removeCurrent();
+        saveBase(editedGeneral);
+    }
+    // The editor closes too: left open, a later commit would write over whichever program the
+    // empty key finds.
+    clearEditor();
+    if (editedGeneral == shownGeneral)
+        model.refill();
+}
+
+void ProgramPages::addPresetLine(const QString &name, int version)
+{
+    if (!active)
+        return;
+    ProgramLine line;
+    line.name = name;
+    line.version = version;
+    line.type = LineType::Preset;
+    lineBuffer.prepend(line);
+    commit();
+}
+
+// The lines table.
+
+void ProgramPages::fillLines()
+{
+    QTableWidget *table = ui.tableWidget_program;
+    fillingLines = true;
+    const QSignalBlocker blocker(table);
+    table->setRowCount(0);
+    table->setRowCount(int(lineBuffer.size()));
+    int sum = 0;
+    const PresetBases bases = presetBases();
+    for (int row = 0; row < lineBuffer.size(); ++row) {
+        const ProgramLine &line = lineBuffer.at(row);
+        QString cells[6] = {QString(), line.name, QString::number(line.version)};
+        const bool preset = line.type == LineType::Preset;
+        if (preset) {
+            qCDebug(lcLibrary) << "program" << line.name;
+            const ResolvedLine resolved = resolveLine(bases, line.name, line.version);
+            sum += effectiveTime(line, resolved);
+            cells[3] = resolved.preset.notes;
+            if (resolved.found()) {
+                cells[0] = BaseCode::word(resolved.base);
+                const QString own = Fields::shownMinutes(resolved.preset.worktime);
+                cells[4] = line.time.isValid() ? Fields::minutesText(line.time) + QStringLiteral(" (") + own + QLatin1Char(')') : own;
+                cells[5] = resolved.preset.variable;
+            }
+        }
+        for (int column = 0; column < 6; ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (column == 4 && preset) {
+                flags |= Qt::ItemIsEditable;
+                item->setToolTip(QStringLiteral("Double click to change time"));
+            }
+            item->setFlags(flags);
+            table->setItem(row, column, item);
+        }
+    }
+    total = sum;
+    ui.label_program_totalTime->setText(QString::number(sum));
+    if (selectedLine < table->rowCount())
+        table->selectRow(selectedLine);
+    fillingLines = false;
+}
+
+void ProgramPages::onLineSelectionChanged()
+{
+    if (fillingLines)
+        return;
+    const QList<QTableWidgetSelectionRange> ranges = ui.tableWidget_program->selectedRanges();
+    selectedLine = ranges.isEmpty() ? 0 : ranges.first().topRow();
+    qCDebug(lcLibrary) << "program_row" << selectedLine;
+}
+
+void ProgramPages::on_tableWidget_program_itemChanged(QTableWidgetItem *item)
+{
+    if (fillingLines || !item)
+        return;
+    const int row = item->row();
+    if (row < 0 || row >= lineBuffer.size() || item->column() != 4)
+        return;
+    ProgramLine &line = lineBuffer[row];
+    const ResolvedLine resolved = resolveLine(presetBases(), line.name, line.version);
+    if (!resolved.found()) {
+        const QSignalBlocker blocker(ui.tableWidget_program);
+        item->setText(QString());
+        return;
+    }
+    bool ok = false;
+    const int minutes = item->text().trimmed().toInt(&ok, 10);
+    if (ok) {
+        // The preset's own time again: the line follows the preset from now on.
+        line.time = minutes == Fields::countedMinutes(resolved.preset.worktime) ? QTime() : Fields::timeFromMinutes(minutes);
+    }
+    selectedLine = row;
+    fillLines();
+}
+
+void ProgramPages::on_pushButton_program_deleteLine_clicked()
+{
+    if (lineBuffer.isEmpty() || selectedLine < 0 || selectedLine >= lineBuffer.size())
+        return;
+    qCDebug(lcLibrary) << "delete program";
+    lineBuffer.removeAt(selectedLine);
+    fillLines();
+}
+
+void ProgramPages::moveLine(int step)
+{
+    const int other = selectedLine + step;
+    if (selectedLine < 0 || selectedLine >= lineBuffer.size() || other < 0 || other >= lineBuffer.size())
+        return;
+    lineBuffer.swapItemsAt(selectedLine, other);
+    selectedLine = other;
+    fillLines();
 }

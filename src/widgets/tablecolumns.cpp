@@ -1,12 +1,15 @@
 #include "widgets/tablecolumns.h"
 
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QTableView>
 
 namespace TableColumns {
 
-void apply(QTableWidget *table, const QList<int> &widths)
+void apply(QTableView *table, const QList<int> &widths)
 {
-    const int columns = std::min<int>(table->columnCount(), widths.size());
+    if (!table->model())
+        return;
+    const int columns = std::min<int>(table->model()->columnCount(), widths.size());
     for (int column = 0; column < columns; ++column) {
         if (table->columnWidth(column) != widths.at(column))
             table->setColumnWidth(column, widths.at(column));

@@ -2,11 +2,11 @@
 
 #include <QList>
 
-class QTableWidget;
+class QTableView;
 
 namespace TableColumns {
 
 // Gives the table's columns these widths, in column order, touching only those that differ.
-void apply(QTableWidget *table, const QList<int> &widths);
+void apply(QTableView *table, const QList<int> &widths);
 
 } // namespace TableColumns
