@@ -353,15 +353,17 @@ void PresetPages::showVersion(int version)
 
 void PresetPages::clearEditor()
 {
+    // An editor with nothing open looks as designed.
     loading = true;
-    ui.lineEdit_preset_name->clear();
+    const QString noDate = QStringLiteral("--.--.-- --:--:--");
+    ui.lineEdit_preset_name->setText(QStringLiteral("-----"));
     showVersion(0);
-    ui.plainTextEdit_preset_notes->clear();
-    ui.lineEdit_preset_workTime->clear();
-    ui.lineEdit_preset_variable->clear();
-    ui.label_preset_createdDate->clear();
-    ui.label_preset_modifiedDate->clear();
-    ui.label_preset_name_info->clear();
+    ui.plainTextEdit_preset_notes->setPlainText(QStringLiteral("-----"));
+    ui.lineEdit_preset_workTime->setText(QStringLiteral("--"));
+    ui.lineEdit_preset_variable->setText(QStringLiteral("--"));
+    ui.label_preset_createdDate->setText(noDate);
+    ui.label_preset_modifiedDate->setText(noDate);
+    ui.label_preset_name_info->setText(QStringLiteral("TextLabel"));
     ui.label_preset_status->clear();
     ui.comboBox_preset_forMachine->setCurrentIndex(0);
     ui.comboBox_preset_obtained->setCurrentIndex(0);

@@ -339,13 +339,15 @@ void ProgramPages::clearEditor()
     lineBuffer.clear();
     showTitle({});
     ui.label_program_status->clear();
-    ui.lineEdit_program_name->clear();
+    // An editor with nothing open looks as designed.
+    const QString noDate = QStringLiteral("--.--.-- --:--:--");
+    ui.lineEdit_program_name->setText(QStringLiteral("-----"));
     showVersion(0);
-    ui.plainTextEdit_program_notes->clear();
+    ui.plainTextEdit_program_notes->setPlainText(QStringLiteral("-----"));
     ui.label_program_name_info->clear();
     ui.label_program_totalTime->setText(QStringLiteral("--:--"));
-    ui.label_program_created->clear();
-    ui.label_program_modified->clear();
+    ui.label_program_created->setText(noDate);
+    ui.label_program_modified->setText(noDate);
     ui.lineEdit_program_name->setReadOnly(true);
     ui.spinBox_program_version->setReadOnly(true);
     ui.plainTextEdit_program_notes->setReadOnly(true);

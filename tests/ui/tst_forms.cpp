@@ -345,11 +345,12 @@ void TestForms::tables()
     QFETCH(QString, name);
     QFETCH(QStringList, headers);
     QFETCH(int, editTriggers);
-    auto *table = main->findChild<QTableWidget *>(name);
+    // The selection tables are views over a model; the headers come from the model.
+    auto *table = main->findChild<QTableView *>(name);
     QVERIFY(table);
     QStringList shown;
-    for (int c = 0; c < table->columnCount(); ++c)
-        shown << table->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        shown << table->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(shown, headers);
     QCOMPARE(int(table->editTriggers()), editTriggers);
     QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);

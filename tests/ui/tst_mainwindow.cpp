@@ -64,10 +64,10 @@ void platformClick(QWidget *widget)
     QTest::mouseClick(handle, Qt::LeftButton, {}, widget->mapTo(widget->window(), widget->rect().center()));
 }
 
-QList<int> columnWidths(const QTableWidget *table)
+QList<int> columnWidths(const QTableView *table)
 {
     QList<int> widths;
-    for (int c = 0; c < table->columnCount(); ++c)
+    for (int c = 0; c < table->model()->columnCount(); ++c)
         widths << table->columnWidth(c);
     return widths;
 }
@@ -343,7 +343,7 @@ void TestMainWindow::refreshFitsTheShownTable()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     pages()->setCurrentIndex(page);
-    auto *shown = get<QTableWidget>(qPrintable(table));
+    auto *shown = get<QTableView>(qPrintable(table));
     QTRY_VERIFY(shown->isVisible());
     window->onRefreshTick();
 
