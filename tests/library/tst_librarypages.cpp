@@ -1,0 +1,673 @@
+// The preset and program pages through the real window on the offscreen platform, with real
+// bases in a folder of their own: what the pages show and what lands on disk.
+#include "app/mainwindow.h"
+#include "clients/clientbase.h"
+#include "library/presetbase.h"
+#include "library/programbase.h"
+#include "testfiles.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct P {
+    QString name;
+    int version;
+    QString variable = QStringLiteral("1000.0");
+    int minutes = 5;
+};
+
+Preset makePreset(const P &p)
+{
+    Preset preset;
+    preset.resetToDefaults();
+    preset.created = preset.modified = {QDate(2025, 3, 1), QTime(10, 0)};
+    preset.name = p.name;
+    preset.version = p.version;
+    preset.variable = p.variable;
+    preset.worktime = Fields::timeFromMinutes(p.minutes);
+    return preset;
+}
+
+void writePresets(const QString &path, const QList<P> &presets)
+{
+    PresetBase base;
+    base.setPath(path);
+    for (const P &p : presets)
+        base.append(makePreset(p));
+    QVERIFY(base.saveBase());
+}
+
+struct Line {
+    QString name;
+    int version;
+    int minutes = -1; // own time; -1 follows the preset
+};
+
+Program makeProgram(const QString &name, int version, const QList<Line> &lines = {})
+{
+    Program program;
+    program.resetToDefaults();
+    program.created = program.modified = {QDate(2025, 3, 1), QTime(10, 0)};
+    program.name = name;
+    program.version = version;
+    for (const Line &l : lines) {
+        ProgramLine line;
+        line.name = l.name;
+        line.version = l.version;
+        line.time = l.minutes < 0 ? QTime() : Fields::timeFromMinutes(l.minutes);
+        program.lines.append(line);
+    }
+    return program;
+}
+
+void writePrograms(const QString &path, const QList<Program> &programs)
+{
+    ProgramBase base;
+    base.setPath(path);
+    for (const Program &p : programs)
+        base.append(p);
+    QVERIFY(base.saveBase());
+}
+
+QStringList keysIn(const PresetBase &base)
+{
+    QStringList keys;
+    for (const Preset &p : base.records())
+        keys << p.name + '.' + QString::number(p.version);
+    return keys;
+}
+
+PresetBase readPresets(const QString &path)
+{
+    PresetBase base;
+    base.setPath(path);
+    base.readBase();
+    return base;
+}
+
+ProgramBase readPrograms(const QString &path)
+{
+    ProgramBase base;
+    base.setPath(path);
+    base.readBase();
+    return base;
+}
+
+} // namespace
+
+class TestLibraryPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void overwriteReplacesTheExistingPresetInPlace();
+    void protectedPresetNamesTheOtherBase_data();
+    void protectedPresetNamesTheOtherBase();
+    void typingBackTheOpenedKeyClearsTheMessage();
+    void newPresetLeftWithoutANameLeavesTheBase();
+    void renameTouchesNothingElse();
+    void moveSwapsWithTheHiddenNeighbour_data();
+    void moveSwapsWithTheHiddenNeighbour();
+    void deleteAndMoveBeyondTheListDoNothing_data();
+    void deleteAndMoveBeyondTheListDoNothing();
+    void searchListsTheMatchingPresets();
+    void clientPresetGoesToTheLoadedClientsFile();
+    void versionAbove99Survives_data();
+    void versionAbove99Survives();
+
+    void addToProgramInsertsTheFirstLineAndCommits();
+    void clientPresetIsRefusedByAGeneralProgram();
+    void timeEditToThePresetsOwnTimeFollowsThePreset();
+    void programToWorkWithoutANameShowsTheNotice();
+    void protectedProgramKeepsBothBases();
+    void switchingGeneralToClientSavesProgramsFirst();
+    void programTabTitleFollowsTheName();
+
+private:
+    template <typename T = QWidget>
+    T *get(const char *name) const
+    {
+        T *w = window->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    QTabWidget *pages() const { return get<QTabWidget>("MainPage"); }
+    void click(const char *button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
+    void typeInto(const char *field, const QString &text)
+    {
+        auto *edit = get<QLineEdit>(field);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void start();
+    void showPresets(int selector);
+    void showPrograms(bool general);
+    void selectRow(const char *table, int row) { get<QTableView>(table)->selectRow(row); }
+    // A client "Anna" with a file holding these presets and programs; the window loads her first.
+    void writeClient(const QList<P> &presets, const QList<Program> &programs = {});
+
+    std::unique_ptr<QTemporaryDir> home;
+    QString data;
+    QString clientFile;
+    MainWindow *window = nullptr;
+};
+
+void TestLibraryPages::init()
+{
+    home = std::make_unique<QTemporaryDir>();
+    QVERIFY(home->isValid());
+    qputenv("XDG_DATA_HOME", home->path().toLocal8Bit());
+    Settings settings;
+    settings.initPaths(QStringLiteral("settings.dat"));
+    data = settings.dataDir();
+    QVERIFY(data.startsWith(home->path()));
+    clientFile.clear();
+}
+
+void TestLibraryPages::cleanup()
+{
+    delete window;
+    window = nullptr;
+    home.reset();
+}
+
+void TestLibraryPages::start()
+{
+    window = new MainWindow;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+}
+
+void TestLibraryPages::showPresets(int selector)
+{
+    window->appSettings().setPresetsGenuine(selector);
+    pages()->setCurrentIndex(4);
+    QCOMPARE(window->currentPageIndex(), 4);
+}
+
+void TestLibraryPages::showPrograms(bool general)
+{
+    window->appSettings().setProgramsGenuine(general);
+    pages()->setCurrentIndex(2);
+    QCOMPARE(window->currentPageIndex(), 2);
+}
+
+void TestLibraryPages::writeClient(const QList<P> &presets, const QList<Program> &programs)
+{
+    ClientBase clients;
+    clients.setDataDir(data);
+    clients.insertNew();
+    clients.setName(QStringLiteral("Anna"));
+    QVERIFY(clients.saveBase());
+    clients.loadHistory();
+    for (const P &p : presets)
+        clients.history().presets().append(makePreset(p));
+    for (const Program &program : programs)
+        clients.history().programs().append(program);
+    QVERIFY(clients.saveHistory());
+    clientFile = clients.historyPath();
+}
+
+void TestLibraryPages::overwriteReplacesTheExistingPresetInPlace()
+{
+    writePresets(data + "presets.dat", {{"A", 1, "111"}, {"B", 1, "222"}, {"C", 1, "333"}});
+    start();
+    showPresets(1);
+    selectRow("tableWidget_presetSelection", 2);
+    click("pushButton_presetSelection_edit");
+    QCOMPARE(window->currentPageIndex(), 5);
+    QCOMPARE(get<QLineEdit>("lineEdit_preset_name")->text(), QString("C"));
+
+    typeInto("lineEdit_preset_name", "A");
+    QCOMPARE(get<QLabel>("label_preset_name_info")->text(),
+             QString("Please change the name or version, otherwise the preset will be overwritten."));
+    pages()->setCurrentIndex(0);
+
+    const PresetBase saved = readPresets(data + "presets.dat");
+    QCOMPARE(keysIn(saved), QStringList({"B.1", "A.1"}));
+    QCOMPARE(saved.records().at(1).variable, QString("333")); // the edited preset, where it stood
+}
+
+void TestLibraryPages::protectedPresetNamesTheOtherBase_data()
+{
+    QTest::addColumn<int>("edited");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("holder");
+    // General holds G.1, Genuine L.1, the client C.1 and X.1 is in the client's and the genuine base.
+    QTest::newRow("general, key in genuine") << 1 << "L" << "legitimate";
+    QTest::newRow("general, key in client first") << 1 << "X" << "client";
+    QTest::newRow("genuine, key in general") << 2 << "G" << "general";
+    QTest::newRow("genuine, key in client") << 2 << "C" << "client";
+    QTest::newRow("client, key in general") << 0 << "G" << "general";
+    QTest::newRow("client, key in genuine") << 0 << "L" << "legitimate";
+}
+
+void TestLibraryPages::protectedPresetNamesTheOtherBase()
+{
+    QFETCH(int, edited);
+    QFETCH(QString, typed);
+    QFETCH(QString, holder);
+    writePresets(data + "presets.dat", {{"G", 1}, {"Own", 1}});
+    writePresets(data + "genpresets.dat", {{"L", 1}, {"X", 1}, {"Own", 1}});
+    writeClient({{"C", 1}, {"X", 1}, {"Own", 1}});
+    const QByteArray before[] = {TestFiles::readBytes(clientFile), TestFiles::readBytes(data + "presets.dat"),
+                                 TestFiles::readBytes(data + "genpresets.dat")};
+    start();
+    get<QLineEdit>("lineEdit_client_name")->setText("Anna");
+    showPresets(edited);
+    const int ownRow = edited == 0 ? 2 : edited == 1 ? 1 : 2;
+    selectRow("tableWidget_presetSelection", ownRow);
+    click("pushButton_presetSelection_edit");
+    QCOMPARE(get<QLineEdit>("lineEdit_preset_name")->text(), QString("Own"));
+
+    typeInto("lineEdit_preset_name", typed);
+    QCOMPARE(get<QLabel>("label_preset_name_info")->text(),
+             QString("Protected can't save - preset exist in %1, please change name or version").arg(holder));
+    pages()->setCurrentIndex(0);
+    QCOMPARE(TestFiles::readBytes(clientFile), before[0]);
+    QCOMPARE(TestFiles::readBytes(data + "presets.dat"), before[1]);
+    QCOMPARE(TestFiles::readBytes(data + "genpresets.dat"), before[2]);
+}
+
+void TestLibraryPages::typingBackTheOpenedKeyClearsTheMessage()
+{
+    writePresets(data + "presets.dat", {{"A", 1}, {"B", 1, "222"}});
+    start();
+    showPresets(1);
+    selectRow("tableWidget_presetSelection", 1);
+    click("pushButton_presetSelection_edit");
+    typeInto("lineEdit_preset_name", "A");
+    QVERIFY(!get<QLabel>("label_preset_name_info")->text().isEmpty());
+    typeInto("lineEdit_preset_name", "B");
+    QCOMPARE(get<QLabel>("label_preset_name_info")->text(), QString());
+    get<QLineEdit>("lineEdit_preset_variable")->setText("999");
+    pages()->setCurrentIndex(4);
+
+    const PresetBase saved = readPresets(data + "presets.dat");
+    QCOMPARE(keysIn(saved), QStringList({"A.1", "B.1"})); // nothing overwritten
+    QCOMPARE(saved.records().at(1).variable, QString("999"));
+}
+
+void TestLibraryPages::newPresetLeftWithoutANameLeavesTheBase()
+{
+    writePresets(data + "presets.dat", {{"A", 1}, {"B", 1}});
+    const QByteArray before = TestFiles::readBytes(data + "presets.dat");
+    start();
+    showPresets(1);
+    selectRow("tableWidget_presetSelection", 1);
+    click("pushButton_presetSelection_new");
+    QCOMPARE(window->currentPageIndex(), 5);
+    QCOMPARE(get<QLineEdit>("lineEdit_preset_name")->text(), QString());
+    QCOMPARE(get<QLineEdit>("lineEdit_preset_workTime")->text(), QString("5"));
+    pages()->setCurrentIndex(0);
+
+    QCOMPARE(TestFiles::readBytes(data + "presets.dat"), before);
+    pages()->setCurrentIndex(5);
+    QVERIFY(!get("tab_preset")->isEnabled()); // nothing is open any more
+}
+
+void TestLibraryPages::renameTouchesNothingElse()
+{
+    writePresets(data + "presets.dat", {{"A", 1, "1"}, {"B", 2, "2"}, {"C", 3, "3"}});
+    const PresetBase before = readPresets(data + "presets.dat");
+    start();
+    showPresets(1);
+    selectRow("tableWidget_presetSelection", 1);
+    click("pushButton_presetSelection_edit");
+    typeInto("lineEdit_preset_name", "Zed");
+    get<QSpinBox>("spinBox_preset_mutation")->setValue(7);
+    QCOMPARE(get<QLabel>("label_preset_name_info")->text(), QString());
+    pages()->setCurrentIndex(4);
+
+    const PresetBase saved = readPresets(data + "presets.dat");
+    QCOMPARE(keysIn(saved), QStringList({"A.1", "Zed.7", "C.3"}));
+    QCOMPARE(saved.records().at(1).variable, QString("2"));
+    for (int i : {0, 2}) {
+        QCOMPARE(saved.records().at(i).modified, before.records().at(i).modified);
+        QCOMPARE(saved.records().at(i).variable, before.records().at(i).variable);
+    }
+    // The table lists the new name where the old one was.
+    QCOMPARE(get<QTableView>("tableWidget_presetSelection")->model()->index(1, 0).data().toString(), QString("Zed"));
+}
+
+void TestLibraryPages::moveSwapsWithTheHiddenNeighbour_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QStringList>("listed");
+    // Alpha, Beta, Alps, Gamma, Altar; the search "Al" lists Alpha, Alps, Altar.
+    QTest::newRow("up over a hidden one") << "pushButton_presetSelection_moveUp" << 1
+                                         << QStringList{"Alpha.1", "Alps.1", "Beta.1", "Gamma.1", "Altar.1"}
+                                         << QStringList{"Alpha", "Alps", "Altar"};
+    QTest::newRow("down over a hidden one") << "pushButton_presetSelection_moveDown" << 1
+                                           << QStringList{"Alpha.1", "Beta.1", "Gamma.1", "Alps.1", "Altar.1"}
+                                           << QStringList{"Alpha", "Alps", "Altar"};
+    QTest::newRow("up from the first listed row onto a hidden first record")
+        << "pushButton_presetSelection_moveUp" << 0
+        << QStringList{"Alpha.1", "Beta.1", "Alps.1", "Gamma.1", "Altar.1"} << QStringList{"Alpha", "Alps", "Altar"};
+    QTest::newRow("down from the last record") << "pushButton_presetSelection_moveDown" << 2
+                                              << QStringList{"Alpha.1", "Beta.1", "Alps.1", "Gamma.1", "Altar.1"}
+                                              << QStringList{"Alpha", "Alps", "Altar"};
+}
+
+void TestLibraryPages::moveSwapsWithTheHiddenNeighbour()
+{
+    QFETCH(QString, button);
+    QFETCH(int, row);
+    QFETCH(QStringList, order);
+    QFETCH(QStringList, listed);
+    writePresets(data + "presets.dat", {{"Alpha", 1}, {"Beta", 1}, {"Alps", 1}, {"Gamma", 1}, {"Altar", 1}});
+    start();
+    showPresets(1);
+    typeInto("lineEdit_presetSelection_search", "al");
+    auto *table = get<QTableView>("tableWidget_presetSelection");
+    QCOMPARE(table->model()->rowCount(), 3);
+    selectRow("tableWidget_presetSelection", row);
+    const QString moved = table->model()->index(row, 0).data().toString();
+    click(qPrintable(button));
+
+    QStringList shown;
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        shown << table->model()->index(r, 0).data().toString();
+    QCOMPARE(shown, listed);
+    // The selection stays on the preset that was moved.
+    QCOMPARE(table->selectionModel()->selectedRows().value(0).data().toString(), moved);
+    pages()->setCurrentIndex(0); // leaving saves the base
+    QCOMPARE(keysIn(readPresets(data + "presets.dat")), order);
+}
+
+void TestLibraryPages::deleteAndMoveBeyondTheListDoNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("empty");
+    for (const char *button : {"pushButton_presetSelection_delete", "pushButton_presetSelection_moveUp",
+                               "pushButton_presetSelection_moveDown"}) {
+        QTest::newRow(qPrintable(QString(button).section('_', 2) + ", row past the list")) << button << false;
+        QTest::newRow(qPrintable(QString(button).section('_', 2) + ", empty base")) << button << true;
+    }
+}
+
+void TestLibraryPages::deleteAndMoveBeyondTheListDoNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, empty);
+    writePresets(data + "presets.dat", empty ? QList<P>{} : QList<P>{{"Alpha", 1}, {"Beta", 1}, {"Gamma", 1}});
+    const QByteArray before = TestFiles::readBytes(data + "presets.dat");
+    start();
+    showPresets(1);
+    if (!empty) {
+        selectRow("tableWidget_presetSelection", 2);
+        typeInto("lineEdit_presetSelection_search", "Alpha"); // one row listed, row 2 stays remembered
+        QCOMPARE(get<QTableView>("tableWidget_presetSelection")->model()->rowCount(), 1);
+    }
+    click(qPrintable(button));
+    pages()->setCurrentIndex(0);
+    QCOMPARE(TestFiles::readBytes(data + "presets.dat"), before);
+}
+
+void TestLibraryPages::searchListsTheMatchingPresets()
+{
+    writePresets(data + "presets.dat", {{"Leber", 1}, {"Nieren", 2}, {"Lébérwurst", 3}});
+    start();
+    showPresets(1);
+    auto *model = get<QTableView>("tableWidget_presetSelection")->model();
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), QString("Time\nmin"));
+    typeInto("lineEdit_presetSelection_search", "LEBER");
+    QCOMPARE(model->rowCount(), 2); // case and accents are ignored
+    QCOMPARE(model->index(1, 0).data().toString(), QString("Lébérwurst"));
+    QCOMPARE(model->index(1, 1).data().toString(), QString("3"));
+    QCOMPARE(model->index(1, 4).data().toString(), QString("5"));
+    QCOMPARE(model->index(1, 0).data(Qt::ToolTipRole).toString(), QString("Double click to add to program"));
+    click("pushButton_presetSelection_clear");
+    QCOMPARE(model->rowCount(), 3);
+}
+
+void TestLibraryPages::clientPresetGoesToTheLoadedClientsFile()
+{
+    writePresets(data + "presets.dat", {});
+    writeClient({{"Mine", 1, "42"}});
+    const QByteArray general = TestFiles::readBytes(data + "presets.dat");
+    start();
+    get<QLineEdit>("lineEdit_client_name")->setText("Anna");
+    showPresets(0);
+    selectRow("tableWidget_presetSelection", 0);
+    click("pushButton_presetSelection_edit");
+    QCOMPARE(get<QLabel>("label_presetSelection")->text(), QString("Client"));
+    get<QLineEdit>("lineEdit_preset_variable")->setText("43");
+    pages()->setCurrentIndex(4);
+
+    ClientHistory saved;
+    saved.setPath(clientFile);
+    QVERIFY(saved.readBase());
+    QCOMPARE(saved.presets().count(), 1);
+    QCOMPARE(saved.presets().records().at(0).variable, QString("43"));
+    QCOMPARE(TestFiles::readBytes(data + "presets.dat"), general);
+}
+
+void TestLibraryPages::versionAbove99Survives_data()
+{
+    QTest::addColumn<bool>("program");
+    QTest::newRow("preset") << false;
+    QTest::newRow("program") << true;
+}
+
+void TestLibraryPages::versionAbove99Survives()
+{
+    QFETCH(bool, program);
+    writePresets(data + "presets.dat", {{"Old", 250}, {"Next", 1}});
+    writePrograms(data + "programs.dat", {makeProgram("Old", 250), makeProgram("Next", 1)});
+    start();
+    if (program) {
+        showPrograms(true);
+        selectRow("tableWidget_programSelection", 0);
+        click("pushButton_programSelection_edit");
+        QCOMPARE(window->currentPageIndex(), 3);
+        QCOMPARE(get<QSpinBox>("spinBox_program_version")->value(), 250);
+        get<QPlainTextEdit>("plainTextEdit_program_notes")->setPlainText("touched");
+        pages()->setCurrentIndex(2);
+        const ProgramBase saved = readPrograms(data + "programs.dat");
+        QCOMPARE(saved.records().at(0).version, 250);
+        QCOMPARE(saved.records().at(0).notes, QString("touched"));
+        // The next program opens in the box's own range again.
+        selectRow("tableWidget_programSelection", 1);
+        click("pushButton_programSelection_edit");
+        QCOMPARE(get<QSpinBox>("spinBox_program_version")->maximum(), 99);
+    } else {
+        showPresets(1);
+        selectRow("tableWidget_presetSelection", 0);
+        click("pushButton_presetSelection_edit");
+        QCOMPARE(get<QSpinBox>("spinBox_preset_mutation")->value(), 250);
+        QCOMPARE(get<QSpinBox>("spinBox_preset_mutation")->text(), QString("250"));
+        get<QLineEdit>("lineEdit_preset_variable")->setText("7.5");
+        pages()->setCurrentIndex(4);
+        const PresetBase saved = readPresets(data + "presets.dat");
+        QCOMPARE(keysIn(saved), QStringList({"Old.250", "Next.1"}));
+        QCOMPARE(saved.records().at(0).variable, QString("7.5"));
+        selectRow("tableWidget_presetSelection", 1);
+        click("pushButton_presetSelection_edit");
+        QCOMPARE(get<QSpinBox>("spinBox_preset_mutation")->maximum(), 99);
+    }
+}
+
+// Programs.
+
+void TestLibraryPages::addToProgramInsertsTheFirstLineAndCommits()
+{
+    writePresets(data + "presets.dat", {{"Ten", 1, "10.0", 10}, {"Five", 1, "5.0", 5}});
+    writePrograms(data + "programs.dat", {makeProgram("Prog", 1, {{"Five", 1}})});
+    start();
+    showPrograms(true);
+    selectRow("tableWidget_programSelection", 0);
+    click("pushButton_programSelection_edit");
+    QCOMPARE(get<QLabel>("label_program_totalTime")->text(), QString("5")); // from the lines
+    window->appSettings().setPresetsGenuine(1);
+    click("pushButton_program_addPreset");
+    QCOMPARE(window->currentPageIndex(), 4);
+    QVERIFY(get<QRadioButton>("radioButton_presetGeneral")->isChecked());
+    selectRow("tableWidget_presetSelection", 0);
+    click("pushButton_presetSelection_toProgram");
+    QCOMPARE(get<QLabel>("popupLabel")->text(), QString(" Added to program"));
+
+    // Committed at once, before any page is left.
+    const ProgramBase saved = readPrograms(data + "programs.dat");
+    const QList<ProgramLine> lines = saved.records().at(0).lines.records();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).name, QString("Ten"));
+    QCOMPARE(lines.at(0).type, LineType::Preset);
+    QVERIFY(!lines.at(0).time.isValid());
+    QCOMPARE(Fields::minutesOf(saved.records().at(0).time), 15);
+
+    pages()->setCurrentIndex(3);
+    auto *table = get<QTableWidget>("tableWidget_program");
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(0, 0)->text(), QString("General"));
+    QCOMPARE(table->item(0, 1)->text(), QString("Ten"));
+    QCOMPARE(table->item(0, 5)->text(), QString("10.0"));
+    QCOMPARE(get<QLabel>("label_program_totalTime")->text(), QString("15"));
+}
+
+void TestLibraryPages::clientPresetIsRefusedByAGeneralProgram()
+{
+    writeClient({{"Mine", 1}});
+    writePrograms(data + "programs.dat", {makeProgram("Prog", 1)});
+    start();
+    get<QLineEdit>("lineEdit_client_name")->setText("Anna");
+    showPrograms(true);
+    selectRow("tableWidget_programSelection", 0);
+    click("pushButton_programSelection_edit");
+    showPresets(0);
+    selectRow("tableWidget_presetSelection", 0);
+    click("pushButton_presetSelection_toProgram");
+    QCOMPARE(get<QLabel>("popupLabel")->text(), QString(" ERROR: client to global"));
+    QCOMPARE(readPrograms(data + "programs.dat").records().at(0).lines.count(), 0);
+    pages()->setCurrentIndex(3);
+    QCOMPARE(get<QTableWidget>("tableWidget_program")->rowCount(), 0);
+}
+
+void TestLibraryPages::timeEditToThePresetsOwnTimeFollowsThePreset()
+{
+    writePresets(data + "presets.dat", {{"Five", 1, "5.0", 5}});
+    writePrograms(data + "programs.dat", {makeProgram("Prog", 1, {{"Five", 1}, {"Gone", 1}})});
+    start();
+    showPrograms(true);
+    selectRow("tableWidget_programSelection", 0);
+    click("pushButton_programSelection_edit");
+    auto *table = get<QTableWidget>("tableWidget_program");
+    QCOMPARE(table->item(0, 4)->text(), QString("5"));
+    QCOMPARE(table->item(1, 3)->text(), QString("Not found"));
+
+    table->item(0, 4)->setText("12");
+    QCOMPARE(table->item(0, 4)->text(), QString("12 (5)"));
+    QCOMPARE(get<QLabel>("label_program_totalTime")->text(), QString("12"));
+    table->item(0, 4)->setText("x");
+    QCOMPARE(table->item(0, 4)->text(), QString("12 (5)")); // not a number: nothing changes
+    table->item(0, 4)->setText("5");
+    QCOMPARE(table->item(0, 4)->text(), QString("5"));
+    table->item(1, 4)->setText("9");
+    QCOMPARE(table->item(1, 4)->text(), QString()); // a line without its preset takes no time
+    pages()->setCurrentIndex(2);
+    const ProgramBase saved = readPrograms(data + "programs.dat");
+    QVERIFY(!saved.records().at(0).lines.records().at(0).time.isValid());
+    QCOMPARE(Fields::minutesOf(saved.records().at(0).time), 5);
+}
+
+void TestLibraryPages::programToWorkWithoutANameShowsTheNotice()
+{
+    writePrograms(data + "programs.dat", {makeProgram("Prog", 1)});
+    const QByteArray before = TestFiles::readBytes(data + "programs.dat");
+    start();
+    showPrograms(true);
+    selectRow("tableWidget_programSelection", 0);
+    click("pushButton_programSelection_edit");
+    typeInto("lineEdit_program_name", "");
+    get<QLineEdit>("lineEdit_program_name")->clear();
+    click("pushButton_program_programToWork");
+    QDialog *notice = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "InfoProgramName")
+            notice = qobject_cast<QDialog *>(w);
+    QVERIFY(notice);
+    QTRY_VERIFY(notice->isVisible());
+    QCOMPARE(window->currentPageIndex(), 3);
+    QCOMPARE(TestFiles::readBytes(data + "programs.dat"), before); // nothing committed or sent
+    notice->hide();
+}
+
+void TestLibraryPages::protectedProgramKeepsBothBases()
+{
+    writePrograms(data + "programs.dat", {makeProgram("Prog", 1)});
+    writeClient({}, {makeProgram("Theirs", 1)});
+    const QByteArray general = TestFiles::readBytes(data + "programs.dat");
+    const QByteArray client = TestFiles::readBytes(clientFile);
+    start();
+    showPrograms(true);
+    selectRow("tableWidget_programSelection", 0);
+    click("pushButton_programSelection_edit");
+    typeInto("lineEdit_program_name", "Theirs");
+    QCOMPARE(get<QLabel>("label_program_name_info")->text(),
+             QString("Protected can't save - program exist in clients, please change name or version"));
+    QCOMPARE(pages()->tabText(3), QString("Program\nTheir.v.1")); // a refused name is not shown
+    pages()->setCurrentIndex(0);
+    QCOMPARE(TestFiles::readBytes(data + "programs.dat"), general);
+    QCOMPARE(TestFiles::readBytes(clientFile), client);
+}
+
+void TestLibraryPages::switchingGeneralToClientSavesProgramsFirst()
+{
+    writePrograms(data + "programs.dat", {makeProgram("One", 1), makeProgram("Two", 1)});
+    writeClient({}, {makeProgram("Theirs", 1)});
+    start();
+    get<QLineEdit>("lineEdit_client_name")->setText("Anna");
+    showPrograms(true);
+    selectRow("tableWidget_programSelection", 0);
+    click("pushButton_programSelection_delete"); // in memory only
+    QCOMPARE(readPrograms(data + "programs.dat").count(), 2);
+    QTest::mouseClick(get<QRadioButton>("radioButton_programClient"), Qt::LeftButton);
+
+    const ProgramBase saved = readPrograms(data + "programs.dat");
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.records().at(0).name, QString("Two"));
+    QVERIFY(!window->appSettings().programsGenuine());
+    auto *model = get<QTableView>("tableWidget_programSelection")->model();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->index(0, 0).data().toString(), QString("Theirs"));
+}
+
+void TestLibraryPages::programTabTitleFollowsTheName()
+{
+    writePrograms(data + "programs.dat", {makeProgram("Prog", 3)});
+    start();
+    QCOMPARE(pages()->tabText(3), QString("Program\n"));
+    showPrograms(true);
+    selectRow("tableWidget_programSelection", 0);
+    click("pushButton_programSelection_edit");
+    QCOMPARE(pages()->tabText(3), QString("Program\nProg.v.3"));
+    get<QSpinBox>("spinBox_program_version")->setValue(4);
+    typeInto("lineEdit_program_name", "New");
+    QCOMPARE(pages()->tabText(3), QString("Program\nNew.v.4"));
+    pages()->setCurrentIndex(2);
+    const ProgramBase saved = readPrograms(data + "programs.dat");
+    QCOMPARE(saved.records().at(0).name, QString("New"));
+    QCOMPARE(saved.records().at(0).version, 4);
+}
+
+QTEST_MAIN(TestLibraryPages)
+#include "tst_librarypages.moc"
