@@ -219,6 +219,7 @@ void PresetPages::openSelected()
     edited.setCurrent(record);
     isNew = false;
     newIndex = -1;
+    editedClientFile = clients.history().path();
     loadEditor();
     ui.MainPage->setCurrentIndex(5);
 }
@@ -233,6 +234,7 @@ void PresetPages::on_pushButton_presetSelection_new_clicked()
     clearEditor();
     isNew = true;
     newIndex = edited.current();
+    editedClientFile = clients.history().path();
     loadEditor();
     refillTable();
     ui.MainPage->setCurrentIndex(5);
@@ -317,8 +319,15 @@ void PresetPages::addSelectedToProgram()
 
 // The editor page.
 
+bool PresetPages::editedClientGone() const
+{
+    return editedSelector == Client && clients.history().path() != editedClientFile;
+}
+
 void PresetPages::enterEditor()
 {
+    if (active && editedClientGone())
+        clearEditor();
     ui.tab_preset->setEnabled(active);
     if (!active)
         return;
@@ -455,6 +464,12 @@ void PresetPages::commit()
 {
     if (!active)
         return;
+    if (editedClientGone()) {
+        // Another client was loaded since: the preset belongs to a file no longer in memory, and
+        // writing it would land on the new client's preset of the same name.
+        clearEditor();
+        return;
+    }
     PresetBase &edited = baseOf(editedSelector);
     if (isNew && candidateKey.name.isEmpty()) {
         discardNew();

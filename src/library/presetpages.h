@@ -83,6 +83,7 @@ private:
     void move(int step);
     Key typedKey() const;
     void showVersion(int version);
+    bool editedClientGone() const;
 
     Ui::MainWindow &ui;
     Settings &settings;
@@ -100,6 +101,7 @@ private:
     bool active = false;
     bool isNew = false;
     int newIndex = -1; // where the uncommitted new preset stands in the edited base
+    QString editedClientFile; // the client file a client's preset was opened from
     bool loading = false;
     Key openedKey;
     Key candidateKey;

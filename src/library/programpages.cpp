@@ -209,6 +209,7 @@ void ProgramPages::openSelected()
     edited.setCurrent(record);
     isNew = false;
     newIndex = -1;
+    editedClientFile = clients.history().path();
     loadEditor();
     ui.MainPage->setCurrentIndex(3);
 }
@@ -225,6 +226,7 @@ void ProgramPages::on_pushButton_programSelection_new_clicked()
     clearEditor();
     isNew = true;
     newIndex = inserted;
+    editedClientFile = clients.history().path();
     edited.setCurrent(inserted);
     loadEditor();
     refillTable();
@@ -284,8 +286,15 @@ void ProgramPages::on_pushButton_programSelection_toWork_clicked()
 
 // The editor page.
 
+bool ProgramPages::editedClientGone() const
+{
+    return !editedGeneral && clients.history().path() != editedClientFile;
+}
+
 void ProgramPages::enterEditor()
 {
+    if (active && editedClientGone())
+        clearEditor();
     ui.tab_program->setEnabled(active);
     if (!active) {
         const QSignalBlocker blocker(ui.tableWidget_program);
@@ -431,6 +440,12 @@ void ProgramPages::commit()
 {
     if (!active)
         return;
+    if (editedClientGone()) {
+        // Another client was loaded since: the program belongs to a file no longer in memory, and
+        // writing it would land on the new client's program of the same name.
+        clearEditor();
+        return;
+    }
     ProgramBase &edited = editedBase();
     if ((isNew && candidateKey.name.isEmpty()) || (isNew && protectedFlag)) {
         discardNew();

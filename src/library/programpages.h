@@ -51,7 +51,7 @@ public:
     void updateToWorkButtons(bool sequencerRunning, bool clientNameEmpty);
 
     // What the preset pages ask before they add a preset.
-    bool isProgramOpen() const { return active; }
+    bool isProgramOpen() const { return active && !editedClientGone(); }
     bool editedIsGeneral() const { return editedGeneral; }
     // A new first line naming that preset, with the preset's own time; commits at once.
     void addPresetLine(const QString &name, int version);
@@ -100,6 +100,7 @@ private:
     void showTitle(const Key &key);
     Key typedKey() const;
     void showVersion(int version);
+    bool editedClientGone() const;
 
     Ui::MainWindow &ui;
     Settings &settings;
@@ -119,6 +120,7 @@ private:
     bool active = false;
     bool isNew = false;
     int newIndex = -1; // where the uncommitted new program stands in the edited base
+    QString editedClientFile; // the client file a client's program was opened from
     bool loading = false;
     bool fillingLines = false;
     Key openedKey;

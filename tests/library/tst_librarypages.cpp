@@ -125,6 +125,8 @@ private slots:
     void moveSwapsWithTheHiddenNeighbour();
     void deleteAndMoveBeyondTheListDoNothing_data();
     void deleteAndMoveBeyondTheListDoNothing();
+    void doubleClickOpensOrAddsByColumn();
+    void deletingTheOpenPresetClosesTheEditor();
     void searchListsTheMatchingPresets();
     void clientPresetGoesToTheLoadedClientsFile();
     void versionAbove99Survives_data();
@@ -395,31 +397,89 @@ void TestLibraryPages::moveSwapsWithTheHiddenNeighbour()
 
 void TestLibraryPages::deleteAndMoveBeyondTheListDoNothing_data()
 {
+    QTest::addColumn<bool>("program");
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("empty");
-    for (const char *button : {"pushButton_presetSelection_delete", "pushButton_presetSelection_moveUp",
-                               "pushButton_presetSelection_moveDown"}) {
-        QTest::newRow(qPrintable(QString(button).section('_', 2) + ", row past the list")) << button << false;
-        QTest::newRow(qPrintable(QString(button).section('_', 2) + ", empty base")) << button << true;
+    for (const bool program : {false, true}) {
+        for (const char *role : {"delete", "moveUp", "moveDown"}) {
+            const QString button = QString(program ? "pushButton_programSelection_" : "pushButton_presetSelection_") + role;
+            const QString name = QString(program ? "program " : "preset ") + role;
+            QTest::newRow(qPrintable(name + ", row past the list")) << program << button << false;
+            QTest::newRow(qPrintable(name + ", empty base")) << program << button << true;
+        }
     }
 }
 
 void TestLibraryPages::deleteAndMoveBeyondTheListDoNothing()
 {
+    QFETCH(bool, program);
     QFETCH(QString, button);
     QFETCH(bool, empty);
-    writePresets(data + "presets.dat", empty ? QList<P>{} : QList<P>{{"Alpha", 1}, {"Beta", 1}, {"Gamma", 1}});
-    const QByteArray before = TestFiles::readBytes(data + "presets.dat");
+    const QString file = data + (program ? "programs.dat" : "presets.dat");
+    if (program)
+        writePrograms(file, empty ? QList<Program>{} : QList<Program>{makeProgram("Alpha", 1), makeProgram("Beta", 1), makeProgram("Gamma", 1)});
+    else
+        writePresets(file, empty ? QList<P>{} : QList<P>{{"Alpha", 1}, {"Beta", 1}, {"Gamma", 1}});
+    const QByteArray before = TestFiles::readBytes(file);
     start();
-    showPresets(1);
+    if (program)
+        showPrograms(true);
+    else
+        showPresets(1);
+    const char *table = program ? "tableWidget_programSelection" : "tableWidget_presetSelection";
     if (!empty) {
-        selectRow("tableWidget_presetSelection", 2);
-        typeInto("lineEdit_presetSelection_search", "Alpha"); // one row listed, row 2 stays remembered
-        QCOMPARE(get<QTableView>("tableWidget_presetSelection")->model()->rowCount(), 1);
+        selectRow(table, 2);
+        // One row listed; row 2 stays remembered.
+        typeInto(program ? "lineEdit_programSelection_search" : "lineEdit_presetSelection_search", "Alpha");
+        QCOMPARE(get<QTableView>(table)->model()->rowCount(), 1);
     }
     click(qPrintable(button));
     pages()->setCurrentIndex(0);
-    QCOMPARE(TestFiles::readBytes(data + "presets.dat"), before);
+    QCOMPARE(TestFiles::readBytes(file), before);
+}
+
+void TestLibraryPages::doubleClickOpensOrAddsByColumn()
+{
+    writePresets(data + "presets.dat", {{"Ten", 1, "10.0", 10}});
+    writePrograms(data + "programs.dat", {makeProgram("Prog", 1)});
+    start();
+    showPresets(1);
+    auto *table = get<QTableView>("tableWidget_presetSelection");
+    auto doubleClick = [&](QTableView *view, int row, int column) {
+        const QRect cell = view->visualRect(view->model()->index(row, column));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    doubleClick(table, 0, 0); // no program open: nothing
+    QCOMPARE(window->currentPageIndex(), 4);
+    doubleClick(table, 0, 4);
+    QCOMPARE(window->currentPageIndex(), 5);
+    QCOMPARE(get<QLineEdit>("lineEdit_preset_name")->text(), QString("Ten"));
+
+    showPrograms(true);
+    doubleClick(get<QTableView>("tableWidget_programSelection"), 0, 2); // the description opens nothing
+    QCOMPARE(window->currentPageIndex(), 2);
+    doubleClick(get<QTableView>("tableWidget_programSelection"), 0, 1);
+    QCOMPARE(window->currentPageIndex(), 3);
+    showPresets(1);
+    doubleClick(table, 0, 1);
+    QCOMPARE(readPrograms(data + "programs.dat").records().at(0).lines.count(), 1);
+}
+
+void TestLibraryPages::deletingTheOpenPresetClosesTheEditor()
+{
+    writePresets(data + "presets.dat", {{"A", 1}, {"B", 1}});
+    start();
+    showPresets(1);
+    selectRow("tableWidget_presetSelection", 1);
+    click("pushButton_presetSelection_edit");
+    pages()->setCurrentIndex(4);
+    selectRow("tableWidget_presetSelection", 1);
+    click("pushButton_presetSelection_delete");
+    pages()->setCurrentIndex(5);
+    QVERIFY(!get("tab_preset")->isEnabled());
+    pages()->setCurrentIndex(0);
+    QCOMPARE(keysIn(readPresets(data + "presets.dat")), QStringList({"A.1"}));
 }
 
 void TestLibraryPages::searchListsTheMatchingPresets()
