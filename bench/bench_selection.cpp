@@ -104,7 +104,8 @@ int main(int argc, char **argv)
     ui.MainPage->setCurrentIndex(4);
     host.resize(1100, 760);
     host.show();
-    QTest::qWaitForWindowExposed(&host);
+    if (!QTest::qWaitForWindowExposed(&host))
+        return 1;
     QTableView *pageTable = ui.tableWidget_presetSelection;
     QLineEdit *pageSearch = ui.lineEdit_presetSelection_search;
 
@@ -117,7 +118,8 @@ int main(int argc, char **argv)
     baseTable.verticalHeader()->setDefaultSectionSize(50);
     baseTable.setSelectionBehavior(QAbstractItemView::SelectRows);
     baseWindow.show();
-    QTest::qWaitForWindowExposed(&baseWindow);
+    if (!QTest::qWaitForWindowExposed(&baseWindow))
+        return 1;
     QStandardItemModel *items = nullptr;
     QSortFilterProxyModel proxy;
     proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);

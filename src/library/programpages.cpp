@@ -23,6 +23,7 @@ ProgramPages::ProgramPages(Ui::MainWindow &ui, Settings &settings, ProgramBase &
     , clients(clients)
     , generalPresets(generalPresets)
     , genuinePresets(genuinePresets)
+    , linesTable(*ui.tableWidget_program, *ui.label_program_totalTime, [this] { return presetBases(); })
 {
     model.setBase(&shownBase());
     QTableView *table = ui.tableWidget_programSelection;
@@ -46,9 +47,9 @@ ProgramPages::ProgramPages(Ui::MainWindow &ui, Settings &settings, ProgramBase &
         {ui.pushButton_programSelection_moveDown, [this] { move(1); }},
         {ui.pushButton_programSelection_toWork, [this] { on_pushButton_programSelection_toWork_clicked(); }},
         {ui.pushButton_program_addPreset, [this] { this->ui.MainPage->setCurrentIndex(4); }},
-        {ui.pushButton_program_deleteLine, [this] { on_pushButton_program_deleteLine_clicked(); }},
-        {ui.pushButton_program_moveUp, [this] { moveLine(-1); }},
-        {ui.pushButton_program_moveDown, [this] { moveLine(1); }},
+        {ui.pushButton_program_deleteLine, [this] { linesTable.deleteLine(); }},
+        {ui.pushButton_program_moveUp, [this] { linesTable.moveLine(-1); }},
+        {ui.pushButton_program_moveDown, [this] { linesTable.moveLine(1); }},
         {ui.pushButton_program_programToWork, [this] { on_pushButton_program_programToWork_clicked(); }},
     };
     for (const auto &[button, handler] : buttons)
@@ -58,10 +59,6 @@ ProgramPages::ProgramPages(Ui::MainWindow &ui, Settings &settings, ProgramBase &
                      [this] { on_nameOrVersion_changed(); });
     QObject::connect(ui.spinBox_program_version, &QSpinBox::valueChanged, ui.spinBox_program_version,
                      [this] { on_nameOrVersion_changed(); });
-    QTableWidget *lines = ui.tableWidget_program;
-    QObject::connect(lines, &QTableWidget::itemChanged, lines,
-                     [this](QTableWidgetItem *item) { on_tableWidget_program_itemChanged(item); });
-    QObject::connect(lines, &QTableWidget::itemSelectionChanged, lines, [this] { onLineSelectionChanged(); });
 }
 
 ProgramBase &ProgramPages::baseOf(bool generalBase)
@@ -297,12 +294,11 @@ void ProgramPages::enterEditor()
         clearEditor();
     ui.tab_program->setEnabled(active);
     if (!active) {
-        const QSignalBlocker blocker(ui.tableWidget_program);
-        ui.tableWidget_program->setRowCount(0);
+        linesTable.clear();
         return;
     }
     ui.label_programSelection->setText(editedGeneral ? QStringLiteral("General") : QStringLiteral("Client"));
-    fillLines();
+    linesTable.fill();
 }
 
 void ProgramPages::leaveEditor()
@@ -345,7 +341,7 @@ void ProgramPages::showTitle(const Key &key)
 void ProgramPages::clearEditor()
 {
     loading = true;
-    lineBuffer.clear();
+    linesTable.clear();
     showTitle({});
     ui.label_program_status->clear();
     // An editor with nothing open looks as designed.
@@ -363,17 +359,12 @@ void ProgramPages::clearEditor()
     for (QWidget *button : {ui.pushButton_program_addPreset, ui.pushButton_program_deleteLine,
                             ui.pushButton_program_moveUp, ui.pushButton_program_moveDown, ui.pushButton_program_edit})
         button->setEnabled(false);
-    {
-        const QSignalBlocker blocker(ui.tableWidget_program);
-        ui.tableWidget_program->setRowCount(0);
-    }
     active = false;
     isNew = false;
     newIndex = -1;
     openedKey = {};
     candidateKey = typedKey();
     protectedFlag = overwriteFlag = false;
-    total = 0;
     loading = false;
 }
 
@@ -383,7 +374,7 @@ void ProgramPages::loadEditor()
     ProgramBase &edited = editedBase();
     openedKey = {edited.name(), edited.version()};
     showTitle(openedKey);
-    lineBuffer = edited.lineList();
+    linesTable.setLines(edited.lineList());
     ui.lineEdit_program_name->setText(edited.name());
     showVersion(edited.version());
     candidateKey = typedKey();
@@ -454,7 +445,7 @@ void ProgramPages::commit()
     if (protectedFlag || edited.count() == 0)
         return;
     // Resolving the lines moves the preset bases' cursors, never this base's.
-    const int minutes = programTotal(lineBuffer, presetBases());
+    const int minutes = programTotal(linesTable.lines(), presetBases());
     if (overwriteFlag && edited.find(candidateKey.name, candidateKey.version) > 0) {
         overwriteFlag = false;
         const int replaced = edited.current();
@@ -474,7 +465,7 @@ void ProgramPages::commit()
 
     isNew = false;
     newIndex = -1;
-    edited.setLines(lineBuffer);
+    edited.setLines(linesTable.lines());
     edited.setTimeMinutes(minutes);
     edited.setName(ui.lineEdit_program_name->text());
     edited.setVersion(ui.spinBox_program_version->value());
@@ -503,109 +494,12 @@ void ProgramPages::discardNew()
 
 void ProgramPages::addPresetLine(const QString &name, int version)
 {
-    if (!active)
+    if (!isProgramOpen())
         return;
     ProgramLine line;
     line.name = name;
     line.version = version;
     line.type = LineType::Preset;
-    lineBuffer.prepend(line);
+    linesTable.prepend(line);
     commit();
-}
-
-// The lines table.
-
-void ProgramPages::fillLines()
-{
-    QTableWidget *table = ui.tableWidget_program;
-    fillingLines = true;
-    const QSignalBlocker blocker(table);
-    table->setRowCount(0);
-    table->setRowCount(int(lineBuffer.size()));
-    int sum = 0;
-    const PresetBases bases = presetBases();
-    for (int row = 0; row < lineBuffer.size(); ++row) {
-        const ProgramLine &line = lineBuffer.at(row);
-        QString cells[6] = {QString(), line.name, QString::number(line.version)};
-        const bool preset = line.type == LineType::Preset;
-        if (preset) {
-            qCDebug(lcLibrary) << "program" << line.name;
-            const ResolvedLine resolved = resolveLine(bases, line.name, line.version);
-            sum += effectiveTime(line, resolved);
-            cells[3] = resolved.preset.notes;
-            if (resolved.found()) {
-                cells[0] = BaseCode::word(resolved.base);
-                const QString own = Fields::shownMinutes(resolved.preset.worktime);
-                cells[4] = line.time.isValid() ? Fields::minutesText(line.time) + QStringLiteral(" (") + own + QLatin1Char(')') : own;
-                cells[5] = resolved.preset.variable;
-            }
-        }
-        for (int column = 0; column < 6; ++column) {
-            auto *item = new QTableWidgetItem(cells[column]);
-            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (column == 4 && preset) {
-                flags |= Qt::ItemIsEditable;
-                item->setToolTip(QStringLiteral("Double click to change time"));
-            }
-            item->setFlags(flags);
-            table->setItem(row, column, item);
-        }
-    }
-    total = sum;
-    ui.label_program_totalTime->setText(QString::number(sum));
-    if (selectedLine < table->rowCount())
-        table->selectRow(selectedLine);
-    fillingLines = false;
-}
-
-void ProgramPages::onLineSelectionChanged()
-{
-    if (fillingLines)
-        return;
-    const QList<QTableWidgetSelectionRange> ranges = ui.tableWidget_program->selectedRanges();
-    selectedLine = ranges.isEmpty() ? 0 : ranges.first().topRow();
-    qCDebug(lcLibrary) << "program_row" << selectedLine;
-}
-
-void ProgramPages::on_tableWidget_program_itemChanged(QTableWidgetItem *item)
-{
-    if (fillingLines || !item)
-        return;
-    const int row = item->row();
-    if (row < 0 || row >= lineBuffer.size() || item->column() != 4)
-        return;
-    ProgramLine &line = lineBuffer[row];
-    const ResolvedLine resolved = resolveLine(presetBases(), line.name, line.version);
-    if (!resolved.found()) {
-        const QSignalBlocker blocker(ui.tableWidget_program);
-        item->setText(QString());
-        return;
-    }
-    bool ok = false;
-    const int minutes = item->text().trimmed().toInt(&ok, 10);
-    if (ok) {
-        // The preset's own time again: the line follows the preset from now on.
-        line.time = minutes == Fields::countedMinutes(resolved.preset.worktime) ? QTime() : Fields::timeFromMinutes(minutes);
-    }
-    selectedLine = row;
-    fillLines();
-}
-
-void ProgramPages::on_pushButton_program_deleteLine_clicked()
-{
-    if (lineBuffer.isEmpty() || selectedLine < 0 || selectedLine >= lineBuffer.size())
-        return;
-    qCDebug(lcLibrary) << "delete program";
-    lineBuffer.removeAt(selectedLine);
-    fillLines();
-}
-
-void ProgramPages::moveLine(int step)
-{
-    const int other = selectedLine + step;
-    if (selectedLine < 0 || selectedLine >= lineBuffer.size() || other < 0 || other >= lineBuffer.size())
-        return;
-    lineBuffer.swapItemsAt(selectedLine, other);
-    selectedLine = other;
-    fillLines();
 }

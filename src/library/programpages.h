@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/programline.h"
+#include "library/programlinestable.h"
 #include "library/resolveline.h"
 #include "library/selectiontablemodel.h"
 
@@ -14,7 +15,6 @@ class PresetBase;
 class ProgramBase;
 class Settings;
 class QModelIndex;
-class QTableWidgetItem;
 
 namespace Ui {
 class MainWindow;
@@ -57,8 +57,8 @@ public:
     void addPresetLine(const QString &name, int version);
 
     int selectedRow() const { return selected; }
-    const QList<ProgramLine> &lines() const { return lineBuffer; }
-    int cachedTotal() const { return total; }
+    const QList<ProgramLine> &lines() const { return linesTable.lines(); }
+    int cachedTotal() const { return linesTable.cachedTotal(); }
     ProgramTableModel &tableModel() { return model; }
 
     // Handlers, named after the widgets and signals they serve.
@@ -70,8 +70,6 @@ public:
     void on_tableWidget_programSelection_doubleClicked(const QModelIndex &index);
     void on_radioButton_programGenuine_toggled();
     void on_nameOrVersion_changed();
-    void on_tableWidget_program_itemChanged(QTableWidgetItem *item);
-    void on_pushButton_program_deleteLine_clicked();
     void on_pushButton_program_programToWork_clicked();
 
 private:
@@ -89,14 +87,11 @@ private:
     void refillTable();
     void reselect();
     void onSelectionChanged();
-    void onLineSelectionChanged();
     void openSelected();
     void loadEditor();
     void commit();
     void discardNew();
     void move(int step);
-    void moveLine(int step);
-    void fillLines();
     void showTitle(const Key &key);
     Key typedKey() const;
     void showVersion(int version);
@@ -111,22 +106,19 @@ private:
     std::function<void(int)> programToWork;
     std::function<void()> showNameNotice;
     ProgramTableModel model;
+    ProgramLinesTable linesTable;
 
     bool shownGeneral = false;
     int selected = 0;
     bool refilling = false;
-    int selectedLine = 0;
     bool editedGeneral = true;
     bool active = false;
     bool isNew = false;
     int newIndex = -1; // where the uncommitted new program stands in the edited base
     QString editedClientFile; // the client file a client's program was opened from
     bool loading = false;
-    bool fillingLines = false;
     Key openedKey;
     Key candidateKey;
     bool protectedFlag = false;
     bool overwriteFlag = false;
-    QList<ProgramLine> lineBuffer;
-    int total = 0;
 };

@@ -1,119 +1,14 @@
-// The preset and program pages through the real window on the offscreen platform, with real
-// bases in a folder of their own: what the pages show and what lands on disk.
-#include "app/mainwindow.h"
-#include "clients/clientbase.h"
-#include "library/presetbase.h"
-#include "library/programbase.h"
-#include "testfiles.h"
+// The preset pages (and the versions of both editors) through the real window on the offscreen
+// platform: what the pages show and what lands on disk.
+#include "librarypagesrig.h"
 
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTabWidget>
-#include <QTableView>
-#include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTest>
-
-namespace {
-
-struct P {
-    QString name;
-    int version;
-    QString variable = QStringLiteral("1000.0");
-    int minutes = 5;
-};
-
-Preset makePreset(const P &p)
-{
-    Preset preset;
-    preset.resetToDefaults();
-    preset.created = preset.modified = {QDate(2025, 3, 1), QTime(10, 0)};
-    preset.name = p.name;
-    preset.version = p.version;
-    preset.variable = p.variable;
-    preset.worktime = Fields::timeFromMinutes(p.minutes);
-    return preset;
-}
-
-void writePresets(const QString &path, const QList<P> &presets)
-{
-    PresetBase base;
-    base.setPath(path);
-    for (const P &p : presets)
-        base.append(makePreset(p));
-    QVERIFY(base.saveBase());
-}
-
-struct Line {
-    QString name;
-    int version;
-    int minutes = -1; // own time; -1 follows the preset
-};
-
-Program makeProgram(const QString &name, int version, const QList<Line> &lines = {})
-{
-    Program program;
-    program.resetToDefaults();
-    program.created = program.modified = {QDate(2025, 3, 1), QTime(10, 0)};
-    program.name = name;
-    program.version = version;
-    for (const Line &l : lines) {
-        ProgramLine line;
-        line.name = l.name;
-        line.version = l.version;
-        line.time = l.minutes < 0 ? QTime() : Fields::timeFromMinutes(l.minutes);
-        program.lines.append(line);
-    }
-    return program;
-}
-
-void writePrograms(const QString &path, const QList<Program> &programs)
-{
-    ProgramBase base;
-    base.setPath(path);
-    for (const Program &p : programs)
-        base.append(p);
-    QVERIFY(base.saveBase());
-}
-
-QStringList keysIn(const PresetBase &base)
-{
-    QStringList keys;
-    for (const Preset &p : base.records())
-        keys << p.name + '.' + QString::number(p.version);
-    return keys;
-}
-
-PresetBase readPresets(const QString &path)
-{
-    PresetBase base;
-    base.setPath(path);
-    base.readBase();
-    return base;
-}
-
-ProgramBase readPrograms(const QString &path)
-{
-    ProgramBase base;
-    base.setPath(path);
-    base.readBase();
-    return base;
-}
-
-} // namespace
-
-class TestLibraryPages : public QObject
+class TestPresetPages : public LibraryPagesRig
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { initRig(); }
+    void cleanup() { cleanupRig(); }
 
     void overwriteReplacesTheExistingPresetInPlace();
     void protectedPresetNamesTheOtherBase_data();
@@ -131,102 +26,9 @@ private slots:
     void clientPresetGoesToTheLoadedClientsFile();
     void versionAbove99Survives_data();
     void versionAbove99Survives();
-
-    void addToProgramInsertsTheFirstLineAndCommits();
-    void clientPresetIsRefusedByAGeneralProgram();
-    void timeEditToThePresetsOwnTimeFollowsThePreset();
-    void programToWorkWithoutANameShowsTheNotice();
-    void protectedProgramKeepsBothBases();
-    void switchingGeneralToClientSavesProgramsFirst();
-    void programTabTitleFollowsTheName();
-
-private:
-    template <typename T = QWidget>
-    T *get(const char *name) const
-    {
-        T *w = window->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
-    }
-    QTabWidget *pages() const { return get<QTabWidget>("MainPage"); }
-    void click(const char *button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
-    void typeInto(const char *field, const QString &text)
-    {
-        auto *edit = get<QLineEdit>(field);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-    void start();
-    void showPresets(int selector);
-    void showPrograms(bool general);
-    void selectRow(const char *table, int row) { get<QTableView>(table)->selectRow(row); }
-    // A client "Anna" with a file holding these presets and programs; the window loads her first.
-    void writeClient(const QList<P> &presets, const QList<Program> &programs = {});
-
-    std::unique_ptr<QTemporaryDir> home;
-    QString data;
-    QString clientFile;
-    MainWindow *window = nullptr;
 };
 
-void TestLibraryPages::init()
-{
-    home = std::make_unique<QTemporaryDir>();
-    QVERIFY(home->isValid());
-    qputenv("XDG_DATA_HOME", home->path().toLocal8Bit());
-    Settings settings;
-    settings.initPaths(QStringLiteral("settings.dat"));
-    data = settings.dataDir();
-    QVERIFY(data.startsWith(home->path()));
-    clientFile.clear();
-}
-
-void TestLibraryPages::cleanup()
-{
-    delete window;
-    window = nullptr;
-    home.reset();
-}
-
-void TestLibraryPages::start()
-{
-    window = new MainWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-}
-
-void TestLibraryPages::showPresets(int selector)
-{
-    window->appSettings().setPresetsGenuine(selector);
-    pages()->setCurrentIndex(4);
-    QCOMPARE(window->currentPageIndex(), 4);
-}
-
-void TestLibraryPages::showPrograms(bool general)
-{
-    window->appSettings().setProgramsGenuine(general);
-    pages()->setCurrentIndex(2);
-    QCOMPARE(window->currentPageIndex(), 2);
-}
-
-void TestLibraryPages::writeClient(const QList<P> &presets, const QList<Program> &programs)
-{
-    ClientBase clients;
-    clients.setDataDir(data);
-    clients.insertNew();
-    clients.setName(QStringLiteral("Anna"));
-    QVERIFY(clients.saveBase());
-    clients.loadHistory();
-    for (const P &p : presets)
-        clients.history().presets().append(makePreset(p));
-    for (const Program &program : programs)
-        clients.history().programs().append(program);
-    QVERIFY(clients.saveHistory());
-    clientFile = clients.historyPath();
-}
-
-void TestLibraryPages::overwriteReplacesTheExistingPresetInPlace()
+void TestPresetPages::overwriteReplacesTheExistingPresetInPlace()
 {
     writePresets(data + "presets.dat", {{"A", 1, "111"}, {"B", 1, "222"}, {"C", 1, "333"}});
     start();
@@ -246,7 +48,7 @@ void TestLibraryPages::overwriteReplacesTheExistingPresetInPlace()
     QCOMPARE(saved.records().at(1).variable, QString("333")); // the edited preset, where it stood
 }
 
-void TestLibraryPages::protectedPresetNamesTheOtherBase_data()
+void TestPresetPages::protectedPresetNamesTheOtherBase_data()
 {
     QTest::addColumn<int>("edited");
     QTest::addColumn<QString>("typed");
@@ -260,7 +62,7 @@ void TestLibraryPages::protectedPresetNamesTheOtherBase_data()
     QTest::newRow("client, key in genuine") << 0 << "L" << "legitimate";
 }
 
-void TestLibraryPages::protectedPresetNamesTheOtherBase()
+void TestPresetPages::protectedPresetNamesTheOtherBase()
 {
     QFETCH(int, edited);
     QFETCH(QString, typed);
@@ -287,7 +89,7 @@ void TestLibraryPages::protectedPresetNamesTheOtherBase()
     QCOMPARE(TestFiles::readBytes(data + "genpresets.dat"), before[2]);
 }
 
-void TestLibraryPages::typingBackTheOpenedKeyClearsTheMessage()
+void TestPresetPages::typingBackTheOpenedKeyClearsTheMessage()
 {
     writePresets(data + "presets.dat", {{"A", 1}, {"B", 1, "222"}});
     start();
@@ -306,7 +108,7 @@ void TestLibraryPages::typingBackTheOpenedKeyClearsTheMessage()
     QCOMPARE(saved.records().at(1).variable, QString("999"));
 }
 
-void TestLibraryPages::newPresetLeftWithoutANameLeavesTheBase()
+void TestPresetPages::newPresetLeftWithoutANameLeavesTheBase()
 {
     writePresets(data + "presets.dat", {{"A", 1}, {"B", 1}});
     const QByteArray before = TestFiles::readBytes(data + "presets.dat");
@@ -324,7 +126,7 @@ void TestLibraryPages::newPresetLeftWithoutANameLeavesTheBase()
     QVERIFY(!get("tab_preset")->isEnabled()); // nothing is open any more
 }
 
-void TestLibraryPages::renameTouchesNothingElse()
+void TestPresetPages::renameTouchesNothingElse()
 {
     writePresets(data + "presets.dat", {{"A", 1, "1"}, {"B", 2, "2"}, {"C", 3, "3"}});
     const PresetBase before = readPresets(data + "presets.dat");
@@ -348,7 +150,7 @@ void TestLibraryPages::renameTouchesNothingElse()
     QCOMPARE(get<QTableView>("tableWidget_presetSelection")->model()->index(1, 0).data().toString(), QString("Zed"));
 }
 
-void TestLibraryPages::moveSwapsWithTheHiddenNeighbour_data()
+void TestPresetPages::moveSwapsWithTheHiddenNeighbour_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("row");
@@ -369,7 +171,7 @@ void TestLibraryPages::moveSwapsWithTheHiddenNeighbour_data()
                                               << QStringList{"Alpha", "Alps", "Altar"};
 }
 
-void TestLibraryPages::moveSwapsWithTheHiddenNeighbour()
+void TestPresetPages::moveSwapsWithTheHiddenNeighbour()
 {
     QFETCH(QString, button);
     QFETCH(int, row);
@@ -395,7 +197,7 @@ void TestLibraryPages::moveSwapsWithTheHiddenNeighbour()
     QCOMPARE(keysIn(readPresets(data + "presets.dat")), order);
 }
 
-void TestLibraryPages::deleteAndMoveBeyondTheListDoNothing_data()
+void TestPresetPages::deleteAndMoveBeyondTheListDoNothing_data()
 {
     QTest::addColumn<bool>("program");
     QTest::addColumn<QString>("button");
@@ -410,7 +212,7 @@ void TestLibraryPages::deleteAndMoveBeyondTheListDoNothing_data()
     }
 }
 
-void TestLibraryPages::deleteAndMoveBeyondTheListDoNothing()
+void TestPresetPages::deleteAndMoveBeyondTheListDoNothing()
 {
     QFETCH(bool, program);
     QFETCH(QString, button);
@@ -438,7 +240,7 @@ void TestLibraryPages::deleteAndMoveBeyondTheListDoNothing()
     QCOMPARE(TestFiles::readBytes(file), before);
 }
 
-void TestLibraryPages::doubleClickOpensOrAddsByColumn()
+void TestPresetPages::doubleClickOpensOrAddsByColumn()
 {
     writePresets(data + "presets.dat", {{"Ten", 1, "10.0", 10}});
     writePrograms(data + "programs.dat", {makeProgram("Prog", 1)});
@@ -466,7 +268,7 @@ void TestLibraryPages::doubleClickOpensOrAddsByColumn()
     QCOMPARE(readPrograms(data + "programs.dat").records().at(0).lines.count(), 1);
 }
 
-void TestLibraryPages::deletingTheOpenPresetClosesTheEditor()
+void TestPresetPages::deletingTheOpenPresetClosesTheEditor()
 {
     writePresets(data + "presets.dat", {{"A", 1}, {"B", 1}});
     start();
@@ -482,7 +284,7 @@ void TestLibraryPages::deletingTheOpenPresetClosesTheEditor()
     QCOMPARE(keysIn(readPresets(data + "presets.dat")), QStringList({"A.1"}));
 }
 
-void TestLibraryPages::searchListsTheMatchingPresets()
+void TestPresetPages::searchListsTheMatchingPresets()
 {
     writePresets(data + "presets.dat", {{"Leber", 1}, {"Nieren", 2}, {"Lébérwurst", 3}});
     start();
@@ -500,7 +302,7 @@ void TestLibraryPages::searchListsTheMatchingPresets()
     QCOMPARE(model->rowCount(), 3);
 }
 
-void TestLibraryPages::clientPresetGoesToTheLoadedClientsFile()
+void TestPresetPages::clientPresetGoesToTheLoadedClientsFile()
 {
     writePresets(data + "presets.dat", {});
     writeClient({{"Mine", 1, "42"}});
@@ -522,14 +324,14 @@ void TestLibraryPages::clientPresetGoesToTheLoadedClientsFile()
     QCOMPARE(TestFiles::readBytes(data + "presets.dat"), general);
 }
 
-void TestLibraryPages::versionAbove99Survives_data()
+void TestPresetPages::versionAbove99Survives_data()
 {
     QTest::addColumn<bool>("program");
     QTest::newRow("preset") << false;
     QTest::newRow("program") << true;
 }
 
-void TestLibraryPages::versionAbove99Survives()
+void TestPresetPages::versionAbove99Survives()
 {
     QFETCH(bool, program);
     writePresets(data + "presets.dat", {{"Old", 250}, {"Next", 1}});
@@ -567,167 +369,5 @@ void TestLibraryPages::versionAbove99Survives()
     }
 }
 
-// Programs.
-
-void TestLibraryPages::addToProgramInsertsTheFirstLineAndCommits()
-{
-    writePresets(data + "presets.dat", {{"Ten", 1, "10.0", 10}, {"Five", 1, "5.0", 5}});
-    writePrograms(data + "programs.dat", {makeProgram("Prog", 1, {{"Five", 1}})});
-    start();
-    showPrograms(true);
-    selectRow("tableWidget_programSelection", 0);
-    click("pushButton_programSelection_edit");
-    QCOMPARE(get<QLabel>("label_program_totalTime")->text(), QString("5")); // from the lines
-    window->appSettings().setPresetsGenuine(1);
-    click("pushButton_program_addPreset");
-    QCOMPARE(window->currentPageIndex(), 4);
-    QVERIFY(get<QRadioButton>("radioButton_presetGeneral")->isChecked());
-    selectRow("tableWidget_presetSelection", 0);
-    click("pushButton_presetSelection_toProgram");
-    QCOMPARE(get<QLabel>("popupLabel")->text(), QString(" Added to program"));
-
-    // Committed at once, before any page is left.
-    const ProgramBase saved = readPrograms(data + "programs.dat");
-    const QList<ProgramLine> lines = saved.records().at(0).lines.records();
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.at(0).name, QString("Ten"));
-    QCOMPARE(lines.at(0).type, LineType::Preset);
-    QVERIFY(!lines.at(0).time.isValid());
-    QCOMPARE(Fields::minutesOf(saved.records().at(0).time), 15);
-
-    pages()->setCurrentIndex(3);
-    auto *table = get<QTableWidget>("tableWidget_program");
-    QCOMPARE(table->rowCount(), 2);
-    QCOMPARE(table->item(0, 0)->text(), QString("General"));
-    QCOMPARE(table->item(0, 1)->text(), QString("Ten"));
-    QCOMPARE(table->item(0, 5)->text(), QString("10.0"));
-    QCOMPARE(get<QLabel>("label_program_totalTime")->text(), QString("15"));
-}
-
-void TestLibraryPages::clientPresetIsRefusedByAGeneralProgram()
-{
-    writeClient({{"Mine", 1}});
-    writePrograms(data + "programs.dat", {makeProgram("Prog", 1)});
-    start();
-    get<QLineEdit>("lineEdit_client_name")->setText("Anna");
-    showPrograms(true);
-    selectRow("tableWidget_programSelection", 0);
-    click("pushButton_programSelection_edit");
-    showPresets(0);
-    selectRow("tableWidget_presetSelection", 0);
-    click("pushButton_presetSelection_toProgram");
-    QCOMPARE(get<QLabel>("popupLabel")->text(), QString(" ERROR: client to global"));
-    QCOMPARE(readPrograms(data + "programs.dat").records().at(0).lines.count(), 0);
-    pages()->setCurrentIndex(3);
-    QCOMPARE(get<QTableWidget>("tableWidget_program")->rowCount(), 0);
-}
-
-void TestLibraryPages::timeEditToThePresetsOwnTimeFollowsThePreset()
-{
-    writePresets(data + "presets.dat", {{"Five", 1, "5.0", 5}});
-    writePrograms(data + "programs.dat", {makeProgram("Prog", 1, {{"Five", 1}, {"Gone", 1}})});
-    start();
-    showPrograms(true);
-    selectRow("tableWidget_programSelection", 0);
-    click("pushButton_programSelection_edit");
-    auto *table = get<QTableWidget>("tableWidget_program");
-    QCOMPARE(table->item(0, 4)->text(), QString("5"));
-    QCOMPARE(table->item(1, 3)->text(), QString("Not found"));
-
-    table->item(0, 4)->setText("12");
-    QCOMPARE(table->item(0, 4)->text(), QString("12 (5)"));
-    QCOMPARE(get<QLabel>("label_program_totalTime")->text(), QString("12"));
-    table->item(0, 4)->setText("x");
-    QCOMPARE(table->item(0, 4)->text(), QString("12 (5)")); // not a number: nothing changes
-    table->item(0, 4)->setText("5");
-    QCOMPARE(table->item(0, 4)->text(), QString("5"));
-    table->item(1, 4)->setText("9");
-    QCOMPARE(table->item(1, 4)->text(), QString()); // a line without its preset takes no time
-    pages()->setCurrentIndex(2);
-    const ProgramBase saved = readPrograms(data + "programs.dat");
-    QVERIFY(!saved.records().at(0).lines.records().at(0).time.isValid());
-    QCOMPARE(Fields::minutesOf(saved.records().at(0).time), 5);
-}
-
-void TestLibraryPages::programToWorkWithoutANameShowsTheNotice()
-{
-    writePrograms(data + "programs.dat", {makeProgram("Prog", 1)});
-    const QByteArray before = TestFiles::readBytes(data + "programs.dat");
-    start();
-    showPrograms(true);
-    selectRow("tableWidget_programSelection", 0);
-    click("pushButton_programSelection_edit");
-    typeInto("lineEdit_program_name", "");
-    get<QLineEdit>("lineEdit_program_name")->clear();
-    click("pushButton_program_programToWork");
-    QDialog *notice = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == "InfoProgramName")
-            notice = qobject_cast<QDialog *>(w);
-    QVERIFY(notice);
-    QTRY_VERIFY(notice->isVisible());
-    QCOMPARE(window->currentPageIndex(), 3);
-    QCOMPARE(TestFiles::readBytes(data + "programs.dat"), before); // nothing committed or sent
-    notice->hide();
-}
-
-void TestLibraryPages::protectedProgramKeepsBothBases()
-{
-    writePrograms(data + "programs.dat", {makeProgram("Prog", 1)});
-    writeClient({}, {makeProgram("Theirs", 1)});
-    const QByteArray general = TestFiles::readBytes(data + "programs.dat");
-    const QByteArray client = TestFiles::readBytes(clientFile);
-    start();
-    showPrograms(true);
-    selectRow("tableWidget_programSelection", 0);
-    click("pushButton_programSelection_edit");
-    typeInto("lineEdit_program_name", "Theirs");
-    QCOMPARE(get<QLabel>("label_program_name_info")->text(),
-             QString("Protected can't save - program exist in clients, please change name or version"));
-    QCOMPARE(pages()->tabText(3), QString("Program\nTheir.v.1")); // a refused name is not shown
-    pages()->setCurrentIndex(0);
-    QCOMPARE(TestFiles::readBytes(data + "programs.dat"), general);
-    QCOMPARE(TestFiles::readBytes(clientFile), client);
-}
-
-void TestLibraryPages::switchingGeneralToClientSavesProgramsFirst()
-{
-    writePrograms(data + "programs.dat", {makeProgram("One", 1), makeProgram("Two", 1)});
-    writeClient({}, {makeProgram("Theirs", 1)});
-    start();
-    get<QLineEdit>("lineEdit_client_name")->setText("Anna");
-    showPrograms(true);
-    selectRow("tableWidget_programSelection", 0);
-    click("pushButton_programSelection_delete"); // in memory only
-    QCOMPARE(readPrograms(data + "programs.dat").count(), 2);
-    QTest::mouseClick(get<QRadioButton>("radioButton_programClient"), Qt::LeftButton);
-
-    const ProgramBase saved = readPrograms(data + "programs.dat");
-    QCOMPARE(saved.count(), 1);
-    QCOMPARE(saved.records().at(0).name, QString("Two"));
-    QVERIFY(!window->appSettings().programsGenuine());
-    auto *model = get<QTableView>("tableWidget_programSelection")->model();
-    QCOMPARE(model->rowCount(), 1);
-    QCOMPARE(model->index(0, 0).data().toString(), QString("Theirs"));
-}
-
-void TestLibraryPages::programTabTitleFollowsTheName()
-{
-    writePrograms(data + "programs.dat", {makeProgram("Prog", 3)});
-    start();
-    QCOMPARE(pages()->tabText(3), QString("Program\n"));
-    showPrograms(true);
-    selectRow("tableWidget_programSelection", 0);
-    click("pushButton_programSelection_edit");
-    QCOMPARE(pages()->tabText(3), QString("Program\nProg.v.3"));
-    get<QSpinBox>("spinBox_program_version")->setValue(4);
-    typeInto("lineEdit_program_name", "New");
-    QCOMPARE(pages()->tabText(3), QString("Program\nNew.v.4"));
-    pages()->setCurrentIndex(2);
-    const ProgramBase saved = readPrograms(data + "programs.dat");
-    QCOMPARE(saved.records().at(0).name, QString("New"));
-    QCOMPARE(saved.records().at(0).version, 4);
-}
-
-QTEST_MAIN(TestLibraryPages)
-#include "tst_librarypages.moc"
+QTEST_MAIN(TestPresetPages)
+#include "tst_presetpages.moc"
