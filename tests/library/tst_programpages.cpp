@@ -17,6 +17,9 @@ private slots:
     void protectedProgramKeepsBothBases();
     void switchingGeneralToClientSavesProgramsFirst();
     void programTabTitleFollowsTheName();
+    void lineEdits_data();
+    void lineEdits();
+    void newProgramLeftWithoutANameLeavesTheBase();
 };
 
 void TestProgramPages::addToProgramInsertsTheFirstLineAndCommits()
@@ -177,6 +180,71 @@ void TestProgramPages::programTabTitleFollowsTheName()
     const ProgramBase saved = readPrograms(data + "programs.dat");
     QCOMPARE(saved.records().at(0).name, QString("New"));
     QCOMPARE(saved.records().at(0).version, 4);
+}
+
+void TestProgramPages::lineEdits_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::newRow("delete the middle line") << "pushButton_program_deleteLine" << 1 << QStringList{"A", "C"} << 1;
+    QTest::newRow("delete the last line") << "pushButton_program_deleteLine" << 2 << QStringList{"A", "B"} << -1;
+    QTest::newRow("move up") << "pushButton_program_moveUp" << 1 << QStringList{"B", "A", "C"} << 0;
+    QTest::newRow("move up the first line") << "pushButton_program_moveUp" << 0 << QStringList{"A", "B", "C"} << 0;
+    QTest::newRow("move down") << "pushButton_program_moveDown" << 1 << QStringList{"A", "C", "B"} << 2;
+    QTest::newRow("move down the last line") << "pushButton_program_moveDown" << 2 << QStringList{"A", "B", "C"} << 2;
+}
+
+void TestProgramPages::lineEdits()
+{
+    QFETCH(QString, button);
+    QFETCH(int, row);
+    QFETCH(QStringList, lines);
+    QFETCH(int, selectedAfter);
+    writePresets(data + "presets.dat", {{"A", 1, "1", 1}, {"B", 1, "2", 2}, {"C", 1, "3", 4}});
+    writePrograms(data + "programs.dat", {makeProgram("Prog", 1, {{"A", 1}, {"B", 1}, {"C", 1}})});
+    start();
+    showPrograms(true);
+    selectRow("tableWidget_programSelection", 0);
+    click("pushButton_programSelection_edit");
+    auto *table = get<QTableWidget>("tableWidget_program");
+    table->selectRow(row);
+    click(qPrintable(button));
+
+    QStringList shown;
+    int minutes = 0;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        shown << table->item(r, 1)->text();
+        minutes += table->item(r, 4)->text().toInt();
+    }
+    QCOMPARE(shown, lines);
+    QCOMPARE(get<QLabel>("label_program_totalTime")->text(), QString::number(minutes));
+    QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), selectedAfter);
+    QCOMPARE(readPrograms(data + "programs.dat").records().at(0).lines.count(), 3); // not before the commit
+
+    pages()->setCurrentIndex(2);
+    QStringList saved;
+    for (const ProgramLine &line : readPrograms(data + "programs.dat").records().at(0).lines.records())
+        saved << line.name;
+    QCOMPARE(saved, lines);
+}
+
+void TestProgramPages::newProgramLeftWithoutANameLeavesTheBase()
+{
+    writePrograms(data + "programs.dat", {makeProgram("One", 1), makeProgram("Two", 1)});
+    const QByteArray before = TestFiles::readBytes(data + "programs.dat");
+    start();
+    showPrograms(true);
+    selectRow("tableWidget_programSelection", 1);
+    click("pushButton_programSelection_new");
+    QCOMPARE(window->currentPageIndex(), 3);
+    QCOMPARE(get<QTableView>("tableWidget_programSelection")->model()->index(1, 0).data().toString(), QString());
+    pages()->setCurrentIndex(0);
+    QCOMPARE(TestFiles::readBytes(data + "programs.dat"), before);
+    QCOMPARE(pages()->tabText(3), QString("Program\n"));
+    pages()->setCurrentIndex(3);
+    QVERIFY(!get("tab_program")->isEnabled());
 }
 
 QTEST_MAIN(TestProgramPages)
