@@ -146,10 +146,12 @@ void PresetPages::refillTable()
     refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
-void PresetPages::refilterTable()
+void PresetPages::refilterTable(int selectedRecord)
 {
     refilling = true;
     model.refilter();
+    // The selection stays on its preset while that preset is listed.
+    selectRecord(selectedRecord);
     reselect();
     refilling = false;
     refreshSelection(ui.lineEdit_client_name->text().isEmpty());
@@ -172,8 +174,19 @@ void PresetPages::onSelectionChanged()
 
 void PresetPages::on_lineEdit_presetSelection_search_textChanged(const QString &text)
 {
+    const int record = model.recordAt(selected);
     shownBase().setFilter(text);
-    refilterTable();
+    refilterTable(record);
+}
+
+void PresetPages::selectRecord(int record)
+{
+    for (int row = 0; record >= 0 && row < model.rowCount(); ++row) {
+        if (model.recordAt(row) == record) {
+            selected = row;
+            return;
+        }
+    }
 }
 
 void PresetPages::on_pushButton_presetSelection_clear_clicked()
@@ -286,11 +299,7 @@ void PresetPages::move(int step)
     refilling = true;
     model.refill();
     refilling = false;
-    // The selection follows the moved preset.
-    for (int row = 0; row < model.rowCount(); ++row) {
-        if (model.recordAt(row) == neighbour)
-            selected = row;
-    }
+    selectRecord(neighbour); // the selection follows the moved preset
     refillTable();
 }
 

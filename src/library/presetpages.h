@@ -72,7 +72,9 @@ private:
     PresetBase &shownBase() { return baseOf(shownSelector); }
     void saveBase(int selector);
     void refillTable();
-    void refilterTable();
+    void refilterTable(int selectedRecord);
+    // Puts the selection on the row that lists this record, when one does.
+    void selectRecord(int record);
     void reselect();
     void onSelectionChanged();
     void openSelected();

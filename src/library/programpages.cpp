@@ -165,9 +165,13 @@ void ProgramPages::onSelectionChanged()
 
 void ProgramPages::on_lineEdit_programSelection_search_textChanged(const QString &text)
 {
+    const int record = model.recordAt(selected);
     shownBase().setFilter(text);
     refilling = true;
     model.refilter();
+    // The selection stays on its program while that program is listed (the search is emptied when
+    // the page is left, and the editor sends the selected program to work).
+    selectRecord(record);
     reselect();
     refilling = false;
     refreshSelection(ui.lineEdit_client_name->text().isEmpty());
@@ -268,10 +272,7 @@ void ProgramPages::move(int step)
     refilling = true;
     model.refill();
     refilling = false;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        if (model.recordAt(row) == neighbour)
-            selected = row; // the selection follows the moved program
-    }
+    selectRecord(neighbour); // the selection follows the moved program
     refillTable();
 }
 
@@ -314,8 +315,21 @@ void ProgramPages::on_pushButton_program_programToWork_clicked()
         return;
     }
     commit();
+    // The open program, wherever it stands now, is the one that goes to work.
+    if (isProgramOpen() && editedGeneral == shownGeneral && editedBase().find(openedKey.name, openedKey.version) > 0)
+        selectRecord(editedBase().current());
     if (programToWork)
         programToWork(selected);
+}
+
+void ProgramPages::selectRecord(int record)
+{
+    for (int row = 0; record >= 0 && row < model.rowCount(); ++row) {
+        if (model.recordAt(row) == record) {
+            selected = row;
+            return;
+        }
+    }
 }
 
 ProgramPages::Key ProgramPages::typedKey() const

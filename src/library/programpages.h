@@ -87,6 +87,8 @@ private:
     void refillTable();
     void reselect();
     void onSelectionChanged();
+    // Puts the selection on the row that lists this record, when one does.
+    void selectRecord(int record);
     void openSelected();
     void loadEditor();
     void commit();

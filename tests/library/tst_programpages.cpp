@@ -20,6 +20,7 @@ private slots:
     void lineEdits_data();
     void lineEdits();
     void newProgramLeftWithoutANameLeavesTheBase();
+    void selectionStaysOnItsProgramWhenTheSearchIsEmptied();
 };
 
 void TestProgramPages::addToProgramInsertsTheFirstLineAndCommits()
@@ -245,6 +246,22 @@ void TestProgramPages::newProgramLeftWithoutANameLeavesTheBase()
     QCOMPARE(pages()->tabText(3), QString("Program\n"));
     pages()->setCurrentIndex(3);
     QVERIFY(!get("tab_program")->isEnabled());
+}
+
+void TestProgramPages::selectionStaysOnItsProgramWhenTheSearchIsEmptied()
+{
+    writePrograms(data + "programs.dat", {makeProgram("One", 1), makeProgram("Two", 1), makeProgram("Three", 1)});
+    start();
+    showPrograms(true);
+    typeInto("lineEdit_programSelection_search", "thr");
+    auto *table = get<QTableView>("tableWidget_programSelection");
+    QCOMPARE(table->model()->rowCount(), 1);
+    selectRow("tableWidget_programSelection", 0);
+    click("pushButton_programSelection_edit");
+    QCOMPARE(get<QLineEdit>("lineEdit_program_name")->text(), QString("Three"));
+    pages()->setCurrentIndex(2); // leaving emptied the search
+    QCOMPARE(table->model()->rowCount(), 3);
+    QCOMPARE(table->selectionModel()->selectedRows().value(0).data().toString(), QString("Three"));
 }
 
 QTEST_MAIN(TestProgramPages)
