@@ -24,6 +24,8 @@ private slots:
     void deletingTheOpenPresetClosesTheEditor();
     void searchListsTheMatchingPresets();
     void clientPresetGoesToTheLoadedClientsFile();
+    void closingTheWindowCommitsTheOpenPreset_data();
+    void closingTheWindowCommitsTheOpenPreset();
     void versionAbove99Survives_data();
     void versionAbove99Survives();
 };
@@ -367,6 +369,39 @@ void TestPresetPages::versionAbove99Survives()
         click("pushButton_presetSelection_edit");
         QCOMPARE(get<QSpinBox>("spinBox_preset_mutation")->maximum(), 99);
     }
+}
+
+void TestPresetPages::closingTheWindowCommitsTheOpenPreset_data()
+{
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("untouched");
+    QTest::newRow("general") << 1 << "presets.dat" << "genpresets.dat";
+    QTest::newRow("genuine") << 2 << "genpresets.dat" << "presets.dat";
+}
+
+void TestPresetPages::closingTheWindowCommitsTheOpenPreset()
+{
+    QFETCH(int, selector);
+    QFETCH(QString, file);
+    QFETCH(QString, untouched);
+    writePresets(data + "presets.dat", {{"Gen", 1, "1"}});
+    writePresets(data + "genpresets.dat", {{"Leg", 1, "2"}});
+    const QByteArray before = TestFiles::readBytes(data + untouched);
+    start();
+    showPresets(selector);
+    selectRow("tableWidget_presetSelection", 0);
+    click("pushButton_presetSelection_edit");
+    QCOMPARE(get<QLabel>("label_presetSelection")->text(), QString(selector == 1 ? "General" : "Legitimate"));
+    get<QLineEdit>("lineEdit_preset_variable")->setText("77");
+    get<QLineEdit>("lineEdit_preset_workTime")->setText("12");
+    delete window;
+    window = nullptr;
+
+    const PresetBase saved = readPresets(data + file);
+    QCOMPARE(saved.records().at(0).variable, QString("77"));
+    QCOMPARE(Fields::minutesOf(saved.records().at(0).worktime), 12);
+    QCOMPARE(TestFiles::readBytes(data + untouched), before);
 }
 
 QTEST_MAIN(TestPresetPages)
