@@ -46,8 +46,11 @@ MainWindow::MainWindow(QWidget *parent, quint16 announcementPort)
     connect(ui->MainPage, &QTabWidget::currentChanged, this, &MainWindow::on_MainPage_currentChanged);
     connect(ui->pushButton_about, &QPushButton::clicked, this, &MainWindow::on_pushButton_about_clicked);
     clientPages = std::make_unique<ClientPages>(*ui, clients, ClientPages::Library{programs, presets, workList, settings});
-    programPages = std::make_unique<ProgramPages>(*ui, settings);
-    presetPages = std::make_unique<PresetPages>(*ui, settings);
+    programPages = std::make_unique<ProgramPages>(*ui, settings, programs, clients, presets, genuinePresets);
+    programPages->setToWork([this](int row) { programToWork(row); });
+    programPages->setNameNotice([this] { programNameDialog->show(); });
+    presetPages = std::make_unique<PresetPages>(*ui, settings, presets, genuinePresets, clients, *programPages);
+    presetPages->setPopup([this](const QString &text) { showPopup(text); });
     workPage = std::make_unique<WorkPage>(*ui);
     devicePage = std::make_unique<DevicePage>(*ui);
 

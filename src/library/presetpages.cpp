@@ -1,38 +1,120 @@
 #include "library/presetpages.h"
 
 #include "app/columnwidths.h"
+#include "clients/clientbase.h"
+#include "library/presetbase.h"
+#include "library/programpages.h"
 #include "settings/settings.h"
+#include "store/logging.h"
 #include "ui_mainwindow.h"
 #include "widgets/tablecolumns.h"
 
 #include <QSignalBlocker>
 
-PresetPages::PresetPages(Ui::MainWindow &ui, Settings &settings)
+#include <algorithm>
+
+namespace {
+
+QString baseWord(int selector)
+{
+    switch (selector) {
+    case PresetPages::General: return QStringLiteral("General");
+    case PresetPages::Genuine: return QStringLiteral("Legitimate");
+    default: return QStringLiteral("Client");
+    }
+}
+
+int validSelector(int selector)
+{
+    return selector == PresetPages::General || selector == PresetPages::Genuine ? selector : PresetPages::Client;
+}
+
+} // namespace
+
+PresetPages::PresetPages(Ui::MainWindow &ui, Settings &settings, PresetBase &general, PresetBase &genuine,
+                         ClientBase &clients, ProgramPages &programs)
     : ui(ui)
     , settings(settings)
+    , general(general)
+    , genuine(genuine)
+    , clients(clients)
+    , programs(programs)
 {
+    model.setBase(&shownBase());
+    QTableView *table = ui.tableWidget_presetSelection;
+    table->setModel(&model);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(50);
+
+    QObject::connect(ui.lineEdit_presetSelection_search, &QLineEdit::textChanged, table,
+                     [this](const QString &text) { on_lineEdit_presetSelection_search_textChanged(text); });
+    QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, table,
+                     [this] { onSelectionChanged(); });
+    QObject::connect(table, &QAbstractItemView::doubleClicked, table,
+                     [this](const QModelIndex &index) { on_tableWidget_presetSelection_doubleClicked(index); });
+    const std::pair<QPushButton *, void (PresetPages::*)()> buttons[] = {
+        {ui.pushButton_presetSelection_clear, &PresetPages::on_pushButton_presetSelection_clear_clicked},
+        {ui.pushButton_presetSelection_new, &PresetPages::on_pushButton_presetSelection_new_clicked},
+        {ui.pushButton_presetSelection_edit, &PresetPages::on_pushButton_presetSelection_edit_clicked},
+        {ui.pushButton_presetSelection_delete, &PresetPages::on_pushButton_presetSelection_delete_clicked},
+        {ui.pushButton_presetSelection_moveUp, &PresetPages::on_pushButton_presetSelection_moveUp_clicked},
+        {ui.pushButton_presetSelection_moveDown, &PresetPages::on_pushButton_presetSelection_moveDown_clicked},
+        {ui.pushButton_presetSelection_toProgram, &PresetPages::on_pushButton_presetSelection_toProgram_clicked},
+        {ui.pushButton_preset_toProgram, &PresetPages::on_pushButton_preset_toProgram_clicked},
+    };
+    for (const auto &[button, handler] : buttons)
+        QObject::connect(button, &QPushButton::clicked, button, [this, handler = handler] { (this->*handler)(); });
+    const std::pair<QRadioButton *, int> radios[] = {
+        {ui.radioButton_presetClient, Client}, {ui.radioButton_presetGeneral, General}, {ui.radioButton_presetGenuine, Genuine}};
+    // "clicked" comes only from the user: the page's own setChecked does not raise it.
+    for (const auto &[radio, selector] : radios)
+        QObject::connect(radio, &QRadioButton::clicked, radio, [this, selector = selector] { on_radioButton_preset_clicked(selector); });
+    QObject::connect(ui.lineEdit_preset_name, &QLineEdit::textChanged, ui.lineEdit_preset_name,
+                     [this] { on_nameOrVersion_changed(); });
+    QObject::connect(ui.spinBox_preset_mutation, &QSpinBox::valueChanged, ui.spinBox_preset_mutation,
+                     [this] { on_nameOrVersion_changed(); });
 }
+
+PresetBase &PresetPages::baseOf(int selector)
+{
+    switch (selector) {
+    case General: return general;
+    case Genuine: return genuine;
+    default: return clients.history().presets();
+    }
+}
+
+void PresetPages::saveBase(int selector)
+{
+    switch (selector) {
+    case General:
+        general.saveBase();
+        break;
+    case Genuine:
+        genuine.saveBase();
+        break;
+    default:
+        // The client's presets live in the client's file, written whole with its history.
+        clients.saveHistory();
+        break;
+    }
+}
+
+// The selection page.
 
 void PresetPages::enterSelection()
 {
-    showSource(settings.presetsGenuine());
+    shownSelector = validSelector(settings.presetsGenuine());
+    showSource(shownSelector);
+    model.setBase(&shownBase());
+    shownBase().setFilter(ui.lineEdit_presetSelection_search->text());
+    refillTable();
 }
 
 void PresetPages::leaveSelection()
 {
+    saveBase(shownSelector);
     ui.lineEdit_presetSelection_search->clear();
-}
-
-void PresetPages::enterEditor()
-{
-}
-
-void PresetPages::leaveEditor()
-{
-}
-
-void PresetPages::clearEditor()
-{
 }
 
 void PresetPages::showSource(int selector)
@@ -40,12 +122,12 @@ void PresetPages::showSource(int selector)
     QRadioButton *const radios[] = {ui.radioButton_presetClient, ui.radioButton_presetGeneral,
                                     ui.radioButton_presetGenuine};
     const QSignalBlocker client(radios[0]), general(radios[1]), genuine(radios[2]);
-    radios[selector == 1 || selector == 2 ? selector : 0]->setChecked(true);
+    radios[validSelector(selector)]->setChecked(true);
 }
 
 void PresetPages::refreshSelection(bool clientNameEmpty)
 {
-    QTableWidget *table = ui.tableWidget_presetSelection;
+    QTableView *table = ui.tableWidget_presetSelection;
     TableColumns::apply(table, ColumnWidths::presetSelection(table->width()));
 
     const bool editable = !(ui.radioButton_presetClient->isChecked() && clientNameEmpty);
@@ -53,4 +135,405 @@ void PresetPages::refreshSelection(bool clientNameEmpty)
                             ui.pushButton_presetSelection_moveUp, ui.pushButton_presetSelection_moveDown,
                             ui.pushButton_presetSelection_edit, ui.pushButton_presetSelection_toProgram})
         button->setEnabled(editable);
+}
+
+void PresetPages::refillTable()
+{
+    refilling = true;
+    model.refill();
+    reselect();
+    refilling = false;
+    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
+}
+
+void PresetPages::refilterTable(int selectedRecord)
+{
+    refilling = true;
+    model.refilter();
+    // The selection stays on its preset while that preset is listed.
+    selectRecord(selectedRecord);
+    reselect();
+    refilling = false;
+    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
+}
+
+void PresetPages::reselect()
+{
+    // A remembered row beyond a shorter list stays remembered; nothing is shown selected.
+    if (selected < model.rowCount())
+        ui.tableWidget_presetSelection->selectRow(selected);
+}
+
+void PresetPages::onSelectionChanged()
+{
+    if (refilling)
+        return;
+    const QModelIndexList rows = ui.tableWidget_presetSelection->selectionModel()->selectedRows();
+    selected = rows.isEmpty() ? 0 : rows.first().row();
+}
+
+void PresetPages::on_lineEdit_presetSelection_search_textChanged(const QString &text)
+{
+    const int record = model.recordAt(selected);
+    shownBase().setFilter(text);
+    refilterTable(record);
+}
+
+void PresetPages::selectRecord(int record)
+{
+    for (int row = 0; record >= 0 && row < model.rowCount(); ++row) {
+        if (model.recordAt(row) == record) {
+            selected = row;
+            return;
+        }
+    }
+}
+
+void PresetPages::on_pushButton_presetSelection_clear_clicked()
+{
+    ui.lineEdit_presetSelection_search->clear();
+}
+
+void PresetPages::on_radioButton_preset_clicked(int selector)
+{
+    saveBase(shownSelector);
+    settings.setPresetsGenuine(selector);
+    enterSelection();
+}
+
+void PresetPages::on_tableWidget_presetSelection_doubleClicked(const QModelIndex &index)
+{
+    selected = index.row();
+    if (index.column() == 3 || index.column() == 4)
+        openSelected();
+    else if (index.column() <= 1 && programs.isProgramOpen())
+        addSelectedToProgram();
+}
+
+void PresetPages::on_pushButton_presetSelection_edit_clicked()
+{
+    openSelected();
+}
+
+void PresetPages::openSelected()
+{
+    qCDebug(lcLibrary) << "tw selct item" << selected;
+    PresetBase &base = shownBase();
+    const int record = model.recordAt(selected);
+    if (record < 0 && base.count() > 0)
+        return; // a row beyond the list opens nothing rather than another preset
+    editedSelector = shownSelector;
+    PresetBase &edited = baseOf(editedSelector);
+    if (edited.count() == 0) {
+        // An empty base opens a new preset in it.
+        on_pushButton_presetSelection_new_clicked();
+        return;
+    }
+    edited.setCurrent(record);
+    isNew = false;
+    newIndex = -1;
+    editedClientFile = clients.history().path();
+    loadEditor();
+    ui.MainPage->setCurrentIndex(5);
+}
+
+void PresetPages::on_pushButton_presetSelection_new_clicked()
+{
+    editedSelector = shownSelector;
+    PresetBase &edited = baseOf(editedSelector);
+    const int record = model.recordAt(selected);
+    edited.setCurrent(record < 0 ? edited.count() : record);
+    edited.insertNew(settings.operatorName());
+    clearEditor();
+    isNew = true;
+    newIndex = edited.current();
+    editedClientFile = clients.history().path();
+    loadEditor();
+    refillTable();
+    ui.MainPage->setCurrentIndex(5);
+}
+
+void PresetPages::on_pushButton_presetSelection_delete_clicked()
+{
+    PresetBase &base = shownBase();
+    const int record = model.recordAt(selected);
+    if (record < 0)
+        return;
+    base.setCurrent(record);
+    if (active && shownSelector == editedSelector) {
+        const Key key{base.name(), base.version()};
+        if ((isNew && record == newIndex) || (!isNew && key == candidateKey))
+            clearEditor();
+        else if (isNew && record < newIndex)
+            --newIndex;
+    }
+    base.removeCurrent();
+    refillTable();
+}
+
+void PresetPages::on_pushButton_presetSelection_moveUp_clicked()
+{
+    move(-1);
+}
+
+void PresetPages::on_pushButton_presetSelection_moveDown_clicked()
+{
+    move(1);
+}
+
+void PresetPages::move(int step)
+{
+    PresetBase &base = shownBase();
+    const int record = model.recordAt(selected);
+    const int neighbour = record + step;
+    if (record < 0 || neighbour < 0 || neighbour >= base.count())
+        return;
+    // The neighbour in the base, even one the search hides.
+    base.swapRecords(record, neighbour);
+    if (isNew && shownSelector == editedSelector) {
+        if (newIndex == record)
+            newIndex = neighbour;
+        else if (newIndex == neighbour)
+            newIndex = record;
+    }
+    refilling = true;
+    model.refill();
+    refilling = false;
+    selectRecord(neighbour); // the selection follows the moved preset
+    refillTable();
+}
+
+void PresetPages::on_pushButton_presetSelection_toProgram_clicked()
+{
+    addSelectedToProgram();
+}
+
+void PresetPages::addSelectedToProgram()
+{
+    PresetBase &base = shownBase();
+    const int record = model.recordAt(selected);
+    if (record < 0 || !programs.isProgramOpen())
+        return;
+    if (shownSelector == Client && programs.editedIsGeneral()) {
+        // A general program could not find a client's preset once another client is chosen.
+        if (showPopup)
+            showPopup(QStringLiteral(" ERROR: client to global"));
+        return;
+    }
+    if (showPopup)
+        showPopup(QStringLiteral(" Added to program"));
+    const Preset &preset = base.records().at(record);
+    programs.addPresetLine(preset.name, preset.version);
+}
+
+// The editor page.
+
+bool PresetPages::editedClientGone() const
+{
+    return editedSelector == Client && clients.history().path() != editedClientFile;
+}
+
+void PresetPages::enterEditor()
+{
+    if (active && editedClientGone())
+        clearEditor();
+    ui.tab_preset->setEnabled(active);
+    if (!active)
+        return;
+    ui.pushButton_preset_toProgram->setEnabled(programs.isProgramOpen());
+    ui.label_presetSelection->setText(baseWord(editedSelector));
+}
+
+void PresetPages::leaveEditor()
+{
+    commit();
+}
+
+void PresetPages::on_pushButton_preset_toProgram_clicked()
+{
+    commit();
+    addSelectedToProgram();
+}
+
+PresetPages::Key PresetPages::typedKey() const
+{
+    return {ui.lineEdit_preset_name->text(), ui.spinBox_preset_mutation->value()};
+}
+
+void PresetPages::showVersion(int version)
+{
+    // The box's own range is 0 to 99; a version outside it widens the range while that preset is
+    // open, so the box shows it and leaving it untouched writes it back unchanged.
+    QSpinBox *box = ui.spinBox_preset_mutation;
+    box->setRange(std::min(0, version), std::max(99, version));
+    box->setValue(version);
+}
+
+void PresetPages::clearEditor()
+{
+    // An editor with nothing open looks as designed.
+    loading = true;
+    const QString noDate = QStringLiteral("--.--.-- --:--:--");
+    ui.lineEdit_preset_name->setText(QStringLiteral("-----"));
+    showVersion(0);
+    ui.plainTextEdit_preset_notes->setPlainText(QStringLiteral("-----"));
+    ui.lineEdit_preset_workTime->setText(QStringLiteral("--"));
+    ui.lineEdit_preset_variable->setText(QStringLiteral("--"));
+    ui.label_preset_createdDate->setText(noDate);
+    ui.label_preset_modifiedDate->setText(noDate);
+    ui.label_preset_name_info->setText(QStringLiteral("TextLabel"));
+    ui.label_preset_status->clear();
+    ui.comboBox_preset_forMachine->setCurrentIndex(0);
+    ui.comboBox_preset_obtained->setCurrentIndex(0);
+    for (QWidget *field : std::initializer_list<QWidget *>{ui.lineEdit_preset_name, ui.lineEdit_preset_workTime,
+                                                          ui.lineEdit_preset_variable})
+        static_cast<QLineEdit *>(field)->setReadOnly(true);
+    ui.plainTextEdit_preset_notes->setReadOnly(true);
+    ui.spinBox_preset_mutation->setReadOnly(true);
+    active = false;
+    isNew = false;
+    newIndex = -1;
+    openedKey = {};
+    candidateKey = typedKey();
+    protectedFlag = false;
+    overwriteFlag = false;
+    loading = false;
+}
+
+void PresetPages::loadEditor()
+{
+    PresetBase &edited = baseOf(editedSelector);
+    openedKey = {edited.name(), edited.version()};
+    ui.label_preset_name_info->clear();
+
+    loading = true;
+    ui.label_preset_createdDate->setText(edited.createdText());
+    ui.label_preset_modifiedDate->setText(edited.modifiedText());
+    ui.lineEdit_preset_name->setText(edited.name());
+    ui.plainTextEdit_preset_notes->setPlainText(edited.notes());
+    showVersion(edited.version());
+    ui.lineEdit_preset_workTime->setText(edited.worktimeText());
+    ui.lineEdit_preset_variable->setText(edited.variable());
+    ui.comboBox_preset_forMachine->setCurrentIndex(edited.formachine());
+    ui.comboBox_preset_obtained->setCurrentIndex(edited.obtained());
+    loading = false;
+    candidateKey = typedKey();
+
+    ui.label_preset_status->clear();
+    for (QLineEdit *field : {ui.lineEdit_preset_name, ui.lineEdit_preset_workTime, ui.lineEdit_preset_variable})
+        field->setReadOnly(false);
+    ui.plainTextEdit_preset_notes->setReadOnly(false);
+    ui.spinBox_preset_mutation->setReadOnly(false);
+    ui.pushButton_preset_toProgram->setEnabled(programs.isProgramOpen());
+    active = true;
+    protectedFlag = false;
+    overwriteFlag = false;
+}
+
+void PresetPages::on_nameOrVersion_changed()
+{
+    const Key typed = typedKey();
+    if (typed == candidateKey)
+        return;
+    candidateKey = typed;
+    if (loading || !active)
+        return;
+
+    PresetBase &edited = baseOf(editedSelector);
+    const int cursor = edited.current();
+    const int inGeneral = general.find(typed.name, typed.version);
+    const int inClient = clients.history().presets().find(typed.name, typed.version);
+    const int inGenuine = genuine.find(typed.name, typed.version);
+    const int inOwn[] = {inClient, inGeneral, inGenuine};
+
+    if ((inGeneral == 0 && inClient == 0 && inGenuine == 0) || typed == openedKey) {
+        ui.label_preset_name_info->clear();
+        protectedFlag = overwriteFlag = false;
+    } else if (inOwn[editedSelector] > 0) {
+        ui.label_preset_name_info->setText(
+            QStringLiteral("Please change the name or version, otherwise the preset will be overwritten."));
+        overwriteFlag = true;
+        protectedFlag = false;
+    } else {
+        protectedFlag = true;
+        overwriteFlag = false;
+        QString holder = QStringLiteral("legitimate");
+        if (editedSelector == Client && inGeneral > 0)
+            holder = QStringLiteral("general");
+        else if (editedSelector == General && inClient > 0)
+            holder = QStringLiteral("client");
+        else if (editedSelector == Genuine)
+            holder = inGeneral > 0 ? QStringLiteral("general") : inClient > 0 ? QStringLiteral("client") : holder;
+        ui.label_preset_name_info->setText(QStringLiteral("Protected can't save - preset exist in %1, please change name or version").arg(holder));
+    }
+    edited.setCurrent(std::clamp(cursor, 0, edited.count()));
+}
+
+void PresetPages::commit()
+{
+    if (!active)
+        return;
+    if (editedClientGone()) {
+        // Another client was loaded since: the preset belongs to a file no longer in memory, and
+        // writing it would land on the new client's preset of the same name.
+        clearEditor();
+        return;
+    }
+    PresetBase &edited = baseOf(editedSelector);
+    if (isNew && candidateKey.name.isEmpty()) {
+        discardNew();
+        return;
+    }
+    if (edited.count() == 0)
+        return;
+    if (protectedFlag) {
+        if (isNew)
+            discardNew();
+        return;
+    }
+    if (overwriteFlag && edited.find(candidateKey.name, candidateKey.version) > 0) {
+        overwriteFlag = false;
+        const int replaced = edited.current();
+        edited.removeCurrent();
+        if (isNew && replaced < newIndex)
+            --newIndex;
+        if (!isNew)
+            edited.find(openedKey.name, openedKey.version);
+        openedKey = candidateKey;
+    } else if (!isNew && edited.find(openedKey.name, openedKey.version) == 0) {
+        return; // the opened preset is gone; writing would land on another one
+    }
+    if (isNew)
+        edited.setCurrent(newIndex);
+    if (!edited.isOnRecord())
+        return;
+
+    isNew = false;
+    newIndex = -1;
+    edited.stampModified();
+    edited.setName(ui.lineEdit_preset_name->text());
+    edited.setNotes(ui.plainTextEdit_preset_notes->toPlainText());
+    edited.setVersion(ui.spinBox_preset_mutation->value());
+    edited.setWorktimeText(ui.lineEdit_preset_workTime->text());
+    edited.setVariable(ui.lineEdit_preset_variable->text());
+    edited.setFormachine(ui.comboBox_preset_forMachine->currentIndex());
+    edited.setObtained(ui.comboBox_preset_obtained->currentIndex());
+    openedKey = {edited.name(), edited.version()};
+    saveBase(editedSelector);
+    if (editedSelector == shownSelector)
+        model.refill();
+}
+
+void PresetPages::discardNew()
+{
+    PresetBase &edited = baseOf(editedSelector);
+    if (newIndex >= 0 && newIndex < edited.count()) {
+        edited.setCurrent(newIndex);
+        edited.removeCurrent();
+        // Leaving the selection page may have saved the provisional preset already.
+        saveBase(editedSelector);
+    }
+    clearEditor();
+    if (editedSelector == shownSelector)
+        model.refill();
 }

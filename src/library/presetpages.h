@@ -1,16 +1,34 @@
 #pragma once
 
+#include "library/selectiontablemodel.h"
+
+#include <QString>
+
+#include <functional>
+
+class ClientBase;
+class PresetBase;
+class ProgramPages;
 class Settings;
+class QModelIndex;
 
 namespace Ui {
 class MainWindow;
 }
 
-// The Preset Selection page (4) and the Preset editor page (5).
+// The Preset Selection page (4) and the Preset editor page (5): the shown base, the editor's
+// state and the rules by which an edited preset is committed, overwritten or refused.
 class PresetPages
 {
 public:
-    PresetPages(Ui::MainWindow &ui, Settings &settings);
+    // Base selectors as the setting "presetsGenuine" holds them.
+    enum Selector { Client = 0, General = 1, Genuine = 2 };
+
+    PresetPages(Ui::MainWindow &ui, Settings &settings, PresetBase &general, PresetBase &genuine,
+                ClientBase &clients, ProgramPages &programs);
+
+    // The transient message near the pointer.
+    void setPopup(std::function<void(const QString &)> popup) { showPopup = std::move(popup); }
 
     void enterSelection();
     void leaveSelection();
@@ -25,7 +43,70 @@ public:
     // The 250 ms refresh while the selection page is shown.
     void refreshSelection(bool clientNameEmpty);
 
+    bool editorActive() const { return active; }
+    int selectedRow() const { return selected; }
+    PresetTableModel &tableModel() { return model; }
+
+    // Handlers, named after the widgets and signals they serve.
+    void on_lineEdit_presetSelection_search_textChanged(const QString &text);
+    void on_pushButton_presetSelection_clear_clicked();
+    void on_pushButton_presetSelection_new_clicked();
+    void on_pushButton_presetSelection_edit_clicked();
+    void on_pushButton_presetSelection_delete_clicked();
+    void on_pushButton_presetSelection_moveUp_clicked();
+    void on_pushButton_presetSelection_moveDown_clicked();
+    void on_pushButton_presetSelection_toProgram_clicked();
+    void on_tableWidget_presetSelection_doubleClicked(const QModelIndex &index);
+    void on_radioButton_preset_clicked(int selector);
+    void on_nameOrVersion_changed();
+    void on_pushButton_preset_toProgram_clicked();
+
 private:
+    struct Key {
+        QString name;
+        int version = 0;
+        bool operator==(const Key &) const = default;
+    };
+
+    PresetBase &baseOf(int selector);
+    PresetBase &shownBase() { return baseOf(shownSelector); }
+    void saveBase(int selector);
+    void refillTable();
+    void refilterTable(int selectedRecord);
+    // Puts the selection on the row that lists this record, when one does.
+    void selectRecord(int record);
+    void reselect();
+    void onSelectionChanged();
+    void openSelected();
+    void loadEditor();
+    void commit();
+    void discardNew();
+    void addSelectedToProgram();
+    void move(int step);
+    Key typedKey() const;
+    void showVersion(int version);
+    bool editedClientGone() const;
+
     Ui::MainWindow &ui;
     Settings &settings;
+    PresetBase &general;
+    PresetBase &genuine;
+    ClientBase &clients;
+    ProgramPages &programs;
+    std::function<void(const QString &)> showPopup;
+    PresetTableModel model;
+
+    int shownSelector = Client;
+    int selected = 0;
+    bool refilling = false;
+    int editedSelector = General;
+    bool active = false;
+    bool isNew = false;
+    int newIndex = -1; // where the uncommitted new preset stands in the edited base
+    QString editedClientFile; // the client file a client's preset was opened from
+    bool loading = false;
+    Key openedKey;
+    Key candidateKey;
+    bool protectedFlag = false;
+    bool overwriteFlag = false;
 };

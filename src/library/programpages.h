@@ -1,16 +1,37 @@
 #pragma once
 
+#include "library/programline.h"
+#include "library/programlinestable.h"
+#include "library/resolveline.h"
+#include "library/selectiontablemodel.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class ClientBase;
+class PresetBase;
+class ProgramBase;
 class Settings;
+class QModelIndex;
 
 namespace Ui {
 class MainWindow;
 }
 
-// The Program selection page (2) and the Program editor page (3).
+// The Program selection page (2) and the Program editor page (3): the shown base, the open
+// program with its working copy of lines, and the rules by which it is committed.
 class ProgramPages
 {
 public:
-    ProgramPages(Ui::MainWindow &ui, Settings &settings);
+    ProgramPages(Ui::MainWindow &ui, Settings &settings, ProgramBase &general, ClientBase &clients,
+                 PresetBase &generalPresets, PresetBase &genuinePresets);
+
+    // Turns the program at a row of the selection table into the work list and shows the Work page.
+    void setToWork(std::function<void(int row)> toWork) { programToWork = std::move(toWork); }
+    // Tells the user that a program needs a name first.
+    void setNameNotice(std::function<void()> notice) { showNameNotice = std::move(notice); }
 
     void enterSelection();
     void leaveSelection();
@@ -29,7 +50,77 @@ public:
     // not replaced while it is being transmitted.
     void updateToWorkButtons(bool sequencerRunning, bool clientNameEmpty);
 
+    // What the preset pages ask before they add a preset.
+    bool isProgramOpen() const { return active && !editedClientGone(); }
+    bool editedIsGeneral() const { return editedGeneral; }
+    // A new first line naming that preset, with the preset's own time; commits at once.
+    void addPresetLine(const QString &name, int version);
+
+    int selectedRow() const { return selected; }
+    const QList<ProgramLine> &lines() const { return linesTable.lines(); }
+    int cachedTotal() const { return linesTable.cachedTotal(); }
+    ProgramTableModel &tableModel() { return model; }
+
+    // Handlers, named after the widgets and signals they serve.
+    void on_lineEdit_programSelection_search_textChanged(const QString &text);
+    void on_pushButton_programSelection_new_clicked();
+    void on_pushButton_programSelection_edit_clicked();
+    void on_pushButton_programSelection_delete_clicked();
+    void on_pushButton_programSelection_toWork_clicked();
+    void on_tableWidget_programSelection_doubleClicked(const QModelIndex &index);
+    void on_radioButton_programGenuine_toggled();
+    void on_nameOrVersion_changed();
+    void on_pushButton_program_programToWork_clicked();
+
 private:
+    struct Key {
+        QString name;
+        int version = 0;
+        bool operator==(const Key &) const = default;
+    };
+
+    ProgramBase &baseOf(bool general);
+    ProgramBase &shownBase() { return baseOf(shownGeneral); }
+    ProgramBase &editedBase() { return baseOf(editedGeneral); }
+    PresetBases presetBases();
+    void saveBase(bool general);
+    void refillTable();
+    void reselect();
+    void onSelectionChanged();
+    // Puts the selection on the row that lists this record, when one does.
+    void selectRecord(int record);
+    void openSelected();
+    void loadEditor();
+    void commit();
+    void discardNew();
+    void move(int step);
+    void showTitle(const Key &key);
+    Key typedKey() const;
+    void showVersion(int version);
+    bool editedClientGone() const;
+
     Ui::MainWindow &ui;
     Settings &settings;
+    ProgramBase &general;
+    ClientBase &clients;
+    PresetBase &generalPresets;
+    PresetBase &genuinePresets;
+    std::function<void(int)> programToWork;
+    std::function<void()> showNameNotice;
+    ProgramTableModel model;
+    ProgramLinesTable linesTable;
+
+    bool shownGeneral = false;
+    int selected = 0;
+    bool refilling = false;
+    bool editedGeneral = true;
+    bool active = false;
+    bool isNew = false;
+    int newIndex = -1; // where the uncommitted new program stands in the edited base
+    QString editedClientFile; // the client file a client's program was opened from
+    bool loading = false;
+    Key openedKey;
+    Key candidateKey;
+    bool protectedFlag = false;
+    bool overwriteFlag = false;
 };

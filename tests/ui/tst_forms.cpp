@@ -345,7 +345,7 @@ void TestForms::tables()
     QFETCH(QString, name);
     QFETCH(QStringList, headers);
     QFETCH(int, editTriggers);
-    // The client list is a view over a model of the clients; the other tables hold their items.
+    // The selection tables and the client list are views over models; the headers come from them.
     auto *table = main->findChild<QTableView *>(name);
     QVERIFY(table);
     QVERIFY(table->model());

@@ -1,0 +1,139 @@
+#include "library/selectiontablemodel.h"
+
+#include "store/fields.h"
+#include "store/matchfilter.h"
+
+SelectionTableModel::SelectionTableModel(QStringList headers)
+    : headers(std::move(headers))
+{
+}
+
+int SelectionTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(shownRecords.size());
+}
+
+int SelectionTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(headers.size());
+}
+
+QVariant SelectionTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers.size())
+        return headers.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+QVariant SelectionTableModel::data(const QModelIndex &index, int role) const
+{
+    const int record = recordAt(index.row());
+    if (record < 0 || record >= recordCount() || index.column() < 0 || index.column() >= headers.size())
+        return {};
+    return cell(record, index.column(), role);
+}
+
+void SelectionTableModel::refill()
+{
+    beginResetModel();
+    const int count = recordCount();
+    foldedNames.resize(count);
+    for (int i = 0; i < count; ++i)
+        foldedNames[i] = foldForFilter(nameAt(i));
+    listMatches();
+    endResetModel();
+}
+
+void SelectionTableModel::refilter()
+{
+    if (foldedNames.size() != recordCount()) {
+        refill();
+        return;
+    }
+    beginResetModel();
+    listMatches();
+    endResetModel();
+}
+
+int SelectionTableModel::recordAt(int row) const
+{
+    return row >= 0 && row < shownRecords.size() ? shownRecords.at(row) : -1;
+}
+
+void SelectionTableModel::listMatches()
+{
+    // The same rule as the base's own filter, so a table row and the base's filtered cursor
+    // always name the same record.
+    shownRecords.clear();
+    const int count = int(foldedNames.size());
+    if (!filterActive()) {
+        shownRecords.resize(count);
+        for (int i = 0; i < count; ++i)
+            shownRecords[i] = i;
+        return;
+    }
+    const QString folded = foldForFilter(filterText());
+    for (int i = 0; i < count; ++i) {
+        if (foldedNames.at(i).contains(folded, Qt::CaseInsensitive))
+            shownRecords.append(i);
+    }
+}
+
+PresetTableModel::PresetTableModel()
+    : SelectionTableModel({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Description"),
+                           QStringLiteral("Frequency"), QStringLiteral("Time\nmin")})
+{
+}
+
+QVariant PresetTableModel::cell(int record, int column, int role) const
+{
+    const Preset &preset = shown->records().at(record);
+    if (role == Qt::DisplayRole) {
+        switch (column) {
+        case 0: return preset.name;
+        case 1: return QString::number(preset.version);
+        case 2: return preset.notes;
+        case 3: return preset.variable;
+        case 4: return Fields::shownMinutes(preset.worktime);
+        default: return {};
+        }
+    }
+    if (role == Qt::ToolTipRole) {
+        switch (column) {
+        case 0:
+        case 1: return QStringLiteral("Double click to add to program");
+        case 2: return preset.notes;
+        default: return QStringLiteral("Double click to edit");
+        }
+    }
+    return {};
+}
+
+ProgramTableModel::ProgramTableModel()
+    : SelectionTableModel({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Description"),
+                           QStringLiteral("Time\nmin")})
+{
+}
+
+QVariant ProgramTableModel::cell(int record, int column, int role) const
+{
+    const Program &program = shown->records().at(record);
+    if (role == Qt::DisplayRole) {
+        switch (column) {
+        case 0: return program.name;
+        case 1: return QString::number(program.version);
+        case 2: return program.notes;
+        case 3: return Fields::shownMinutes(program.time);
+        default: return {};
+        }
+    }
+    if (role == Qt::ToolTipRole) {
+        switch (column) {
+        case 0:
+        case 1: return QStringLiteral("Double click to edit");
+        case 2: return program.notes;
+        default: return {};
+        }
+    }
+    return {};
+}
