@@ -4,11 +4,15 @@
 #include "app/tabtitles.h"
 #include "clients/clientpages.h"
 #include "devices/devicepage.h"
+#include "library/filedownloader.h"
+#include "library/genuinedownload.h"
 #include "library/presetpages.h"
 #include "library/programpages.h"
+#include "settings/toolspage.h"
 #include "store/logging.h"
 #include "ui_mainwindow.h"
 #include "widgets/aboutdialog.h"
+#include "widgets/desktopservices.h"
 #include "widgets/dialognotes.h"
 #include "widgets/infoprogramname.h"
 #include "work/workpage.h"
@@ -31,7 +35,13 @@ constexpr int pollMs = 25;
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
+    : MainWindow(std::make_unique<DesktopServices>(GenuineDownload::fromEnvironment()), parent)
+{
+}
+
+MainWindow::MainWindow(std::unique_ptr<PageServices> pageServices, QWidget *parent)
     : QMainWindow(parent)
+    , services(std::move(pageServices))
     , ui(std::make_unique<Ui::MainWindow>())
     , refreshTimer(new QTimer(this))
     , pollTimer(new QTimer(this))
@@ -97,6 +107,13 @@ MainWindow::MainWindow(QWidget *parent)
 
     setProgramTabTitle(QString());
     ui->MainPage->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 40px; }"));
+
+    downloader = new FileDownloader(this);
+    connect(downloader, &FileDownloader::downloaded, this, &MainWindow::loadFile);
+    toolsPage = std::make_unique<ToolsPage>(
+        *ui, *this, *services, *downloader,
+        Backup::Data{clients, programs, presets, genuinePresets, workList, machines, settings, &machineSlots},
+        [this](const QString &text) { showPopup(text); });
 }
 
 MainWindow::~MainWindow()
@@ -212,6 +229,11 @@ void MainWindow::on_MainPage_currentChanged(int index)
 void MainWindow::on_pushButton_about_clicked()
 {
     aboutDialog->show();
+}
+
+void MainWindow::loadFile()
+{
+    toolsPage->loadFile();
 }
 
 void MainWindow::leavePage()
