@@ -25,7 +25,7 @@ inline QSslCertificate makeCertificate(const QString &dir, const QString &addres
 {
     const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
     if (openssl.isEmpty())
-        return {};
+        return QSslCertificate();
     const QString keyPath = dir + QStringLiteral("/test.key");
     const QString certPath = dir + QStringLiteral("/test.crt");
     QProcess process;
@@ -35,11 +35,11 @@ inline QSslCertificate makeCertificate(const QString &dir, const QString &addres
                             QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:") + address,
                             QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certPath});
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
+        return QSslCertificate();
     QFile keyFile(keyPath);
     QFile certFile(certPath);
     if (!keyFile.open(QIODevice::ReadOnly) || !certFile.open(QIODevice::ReadOnly))
-        return {};
+        return QSslCertificate();
     *key = QSslKey(keyFile.readAll(), QSsl::Ec);
     const QList<QSslCertificate> certificates = QSslCertificate::fromData(certFile.readAll());
     return certificates.isEmpty() ? QSslCertificate() : certificates.first();

@@ -1,10 +1,11 @@
 #include "settings/backup.h"
 
 #include "clients/clientbase.h"
-#include "devices/deviceslots.h"
-#include "devices/machinelist.h"
+// The sessions and sequencers first: the slots' inline accessors need them whole.
 #include "devices/vorel.h"
 #include "work/sequencer.h"
+#include "devices/deviceslots.h"
+#include "devices/machinelist.h"
 #include "library/presetbase.h"
 #include "library/programbase.h"
 #include "settings/settings.h"
