@@ -16,6 +16,7 @@
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUrl>
 
 namespace TestHttps {
@@ -80,6 +81,12 @@ public:
         silent = false;
     }
     void neverReply() { silent = true; }
+    // Starts a long answer and sends one byte of it every 50 ms.
+    void trickle()
+    {
+        reply(200, QByteArray(100000, 'x'));
+        slow = true;
+    }
 
     QList<QByteArray> requests; // each request's head, up to the blank line
     int connections = 0;
@@ -101,6 +108,13 @@ private:
                 buffer->clear();
                 if (silent)
                     return;
+                if (slow) {
+                    socket->write(answer.left(answer.indexOf("\r\n\r\n") + 4));
+                    auto *timer = new QTimer(socket);
+                    QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+                    timer->start(50);
+                    return;
+                }
                 socket->write(answer);
                 socket->flush();
                 socket->disconnectFromHost();
@@ -111,6 +125,7 @@ private:
     QSslServer server;
     QByteArray answer;
     bool silent = false;
+    bool slow = false;
 };
 
 // An address and port where nothing listens, so a connection is refused.

@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 FileDownloader::FileDownloader(QObject *parent)
@@ -26,10 +27,14 @@ bool FileDownloader::download(const QUrl &url)
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(UserAgent.data(), UserAgent.size()));
     request.setSslConfiguration(ssl);
-    request.setTransferTimeout(int(limit.count()));
     qCDebug(lcLibrary) << "download" << url.toString();
     running = true;
-    manager->get(request);
+    QNetworkReply *reply = manager->get(request);
+    // A whole deadline, not only a pause between bytes: a server that trickles still ends.
+    QTimer::singleShot(limit, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
     return true;
 }
 

@@ -35,7 +35,7 @@ public:
 
     // Which certificate authorities a reply must be signed by (the system's unless set).
     void setSslConfiguration(const QSslConfiguration &configuration) { ssl = configuration; }
-    // A request that has not finished within this time is given up.
+    // A request that has not finished within this time is given up (the next request on).
     void setTimeout(std::chrono::milliseconds timeout) { limit = timeout; }
 
 signals:

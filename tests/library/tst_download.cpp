@@ -136,6 +136,7 @@ void TestDownload::failuresKeepTheBase_data()
                                           << "no presets";
     QTest::newRow("connection refused") << "refused" << 0 << QByteArray() << "refused";
     QTest::newRow("time-out") << "silent" << 0 << QByteArray() << "no answer within 0.3 s";
+    QTest::newRow("time-out while bytes trickle in") << "trickle" << 0 << QByteArray() << "no answer within 0.3 s";
 }
 
 void TestDownload::failuresKeepTheBase()
@@ -149,6 +150,8 @@ void TestDownload::failuresKeepTheBase()
     QVERIFY(server.listen(address));
     if (kind == "silent")
         server.neverReply();
+    else if (kind == "trickle")
+        server.trickle();
     else
         server.reply(status, body, status == 404 ? "Not Found" : status == 500 ? "Internal Server Error" : "OK");
 
