@@ -40,8 +40,12 @@ int PresetBase::importCsv(const QString &path)
         qCDebug(lcLibrary) << file.errorString();
         return -1;
     }
-    const QList<QByteArray> lines = linesOf(file.readAll());
+    QByteArray content = file.readAll();
     file.close();
+    // Spreadsheets often save UTF-8 with a byte order mark, which would hide the first field.
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content.remove(0, 3);
+    const QList<QByteArray> lines = linesOf(content);
 
     const int remembered = current();
     Mode mode = Mode::None;

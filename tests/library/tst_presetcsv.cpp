@@ -136,6 +136,9 @@ void TestPresetCsv::import_data()
     QTest::newRow("preset table with CRLF and more fields on line 0")
         << QStringList{acne} << "1,preset,x\r\n" + header + "\r\n" + update + "\r\n"
         << QStringList{"Acne vulgaris|12|7000|30|new notes|02.03.2021 11:12||V5 V7|Me|FScan"};
+    QTest::newRow("preset table saved by a spreadsheet with a byte order mark")
+        << QStringList{acne} << "\xEF\xBB\xBF" "1,preset\r\n" + header + "\r\n" + update + "\r\n"
+        << QStringList{"Acne vulgaris|12|7000|30|new notes|02.03.2021 11:12||V5 V7|Me|FScan"};
     QTest::newRow("preset table work time that is not a number keeps the time")
         << QStringList{acne} << "1,preset\n" + header + "\nAcne vulgaris,12,7000,soon,n,,,V8,Me,Calc\n"
         << QStringList{"Acne vulgaris|12|7000|77|n|||V8|Me|Calc"};
