@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/quitonsignal.h"
+#include "library/genuinedownload.h"
+#include "widgets/desktopservices.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,6 +20,13 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The file to open."));
+    const QCommandLineOption presetsUrl(QString::fromLatin1(GenuineDownload::UrlOption),
+                                        QStringLiteral("Where \"Update Presets\" fetches the genuine presets "
+                                                       "(else $%1, else %2).")
+                                            .arg(QString::fromLatin1(GenuineDownload::UrlVariable),
+                                                 GenuineDownload::defaultUrl().toString()),
+                                        QStringLiteral("url"));
+    parser.addOption(presetsUrl);
     parser.process(app); // --help and --version print and exit here
 
     QTranslator translator;
@@ -34,7 +43,8 @@ int main(int argc, char *argv[])
     QuitOnSignal quitOnSignal;
     int result = 0;
     {
-        MainWindow window;
+        MainWindow window(std::make_unique<DesktopServices>(GenuineDownload::chooseUrl(
+            parser.value(presetsUrl), qEnvironmentVariable(GenuineDownload::UrlVariable))));
         window.show();
         result = app.exec();
     }

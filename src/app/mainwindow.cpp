@@ -5,11 +5,15 @@
 #include "app/windowplacement.h"
 #include "clients/clientpages.h"
 #include "devices/devicepage.h"
+#include "library/filedownloader.h"
+#include "library/genuinedownload.h"
 #include "library/presetpages.h"
 #include "library/programpages.h"
+#include "settings/toolspage.h"
 #include "store/logging.h"
 #include "ui_mainwindow.h"
 #include "widgets/aboutdialog.h"
+#include "widgets/desktopservices.h"
 #include "widgets/dialognotes.h"
 #include "widgets/infoprogramname.h"
 #include "work/workpage.h"
@@ -32,7 +36,13 @@ constexpr int pollMs = 25;
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent, quint16 announcementPort)
+    : MainWindow(std::make_unique<DesktopServices>(GenuineDownload::fromEnvironment()), parent, announcementPort)
+{
+}
+
+MainWindow::MainWindow(std::unique_ptr<PageServices> pageServices, QWidget *parent, quint16 announcementPort)
     : QMainWindow(parent)
+    , services(std::move(pageServices))
     , ui(std::make_unique<Ui::MainWindow>())
     , refreshTimer(new QTimer(this))
     , pollTimer(new QTimer(this))
@@ -119,6 +129,13 @@ MainWindow::MainWindow(QWidget *parent, quint16 announcementPort)
     // Placed once the pages are filled: their two-line tab titles raise the minimum height.
     restoreWindowGeometry(settingsRead);
     showDamageReport();
+
+    downloader = new FileDownloader(this);
+    connect(downloader, &FileDownloader::downloaded, this, &MainWindow::loadFile);
+    toolsPage = std::make_unique<ToolsPage>(
+        *ui, *this, *services, *downloader,
+        Backup::Data{clients, programs, presets, genuinePresets, workList, machines, settings, &machineSlots},
+        [this](const QString &text) { showPopup(text); });
 }
 
 MainWindow::~MainWindow()
@@ -238,6 +255,11 @@ void MainWindow::on_MainPage_currentChanged(int index)
 void MainWindow::on_pushButton_about_clicked()
 {
     aboutDialog->show();
+}
+
+void MainWindow::loadFile()
+{
+    toolsPage->loadFile();
 }
 
 void MainWindow::leavePage()

@@ -26,11 +26,14 @@ class AboutDialog;
 class ClientPages;
 class DevicePage;
 class DialogNotes;
+class FileDownloader;
 class InfoProgramName;
+class PageServices;
 class PresetPages;
 class ProgramPages;
 class QLabel;
 class QTimer;
+class ToolsPage;
 class WorkPage;
 
 namespace Ui {
@@ -47,12 +50,15 @@ public:
     // Announcements are listened for on announcementPort; 0 lets the system pick a port nothing
     // sends to, for a window that must not meet the devices around it.
     explicit MainWindow(QWidget *parent = nullptr, quint16 announcementPort = BroadcastUDP::DefaultPort);
+    explicit MainWindow(std::unique_ptr<PageServices> services, QWidget *parent = nullptr,
+                        quint16 announcementPort = BroadcastUDP::DefaultPort);
     ~MainWindow() override;
 
     Settings &appSettings() { return settings; }
     int currentPageIndex() const { return currentPage; }
     MachineList &machineList() { return machines; }
     DeviceSlots &slotsOfDevices() { return machineSlots; }
+    FileDownloader &fileDownloader() { return *downloader; }
 
     // Turns the program at a row of the program selection table into the selected machine's work
     // list and shows the Work page. The program pages and the history's Renew come here.
@@ -83,6 +89,8 @@ private:
     // Handlers keep the names of the widgets and signals they serve.
     void on_MainPage_currentChanged(int index);
     void on_pushButton_about_clicked();
+    // A finished genuine preset download.
+    void loadFile();
 
     void buildInfoBar();
     void buildPopup();
@@ -112,6 +120,8 @@ private:
     bool readyToTransmit(int machine) const;
     bool sessionActive(int machine) const;
 
+    FileDownloader *downloader = nullptr;
+    std::unique_ptr<PageServices> services;
     std::unique_ptr<InfoProgramName> programNameDialog;
     std::unique_ptr<Ui::MainWindow> ui;
     DialogNotes *notesDialog = nullptr;
@@ -148,4 +158,5 @@ private:
     std::unique_ptr<PresetPages> presetPages;
     std::unique_ptr<WorkPage> workPage;
     std::unique_ptr<DevicePage> devicePage;
+    std::unique_ptr<ToolsPage> toolsPage;
 };

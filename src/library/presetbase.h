@@ -61,4 +61,15 @@ public:
     int find(const QString &name, int version);
     // A new preset with the defaults of a new record before the current one; the cursor stays on it.
     void insertNew(const QString &author);
+
+    // Reads a preset table or a genuine frequency list (presetcsv.cpp). Returns the number of lines
+    // taken, or -1 when the file could not be opened. Not saved.
+    int importCsv(const QString &path);
+    struct CsvExport {
+        bool written = false;
+        int exported = 0;
+        int skipped = 0; // presets whose texts the line format cannot hold
+    };
+    // Writes every preset as a preset table that importCsv reads back unchanged.
+    CsvExport exportCsv(const QString &path) const;
 };

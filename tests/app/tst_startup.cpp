@@ -87,6 +87,8 @@ void TestStartup::commandLine_data()
     QTest::newRow("--version") << "--version" << "VorelStudio 6.9.2\n";
     QTest::newRow("-v") << "-v" << "VorelStudio 6.9.2\n";
     QTest::newRow("--help lists the file") << "--help" << "The file to open.";
+    QTest::newRow("--help lists where presets come from") << "--help" << "--presets-url <url>";
+    QTest::newRow("--help names the variable") << "--help" << "$VOREL_PRESETS_URL";
 }
 
 void TestStartup::commandLine()
@@ -108,7 +110,8 @@ void TestStartup::firstAndSecondStart()
     QTemporaryDir home;
     const QString data = home.path() + "/.local/share/VorelStudio/data/";
 
-    runUntilStarted(home.path(), true, {"some-file.bkp"}); // a positional argument changes nothing
+    // Neither a positional argument nor the presets address changes the start.
+    runUntilStarted(home.path(), true, {"--presets-url", "https://127.0.0.1:9/info/genpresets.dat", "some-file.bkp"});
     QVERIFY(QFile::exists(data + "settings.dat"));
     const QCborMap first = TestFiles::readRoot(data + "settings.dat");
     QCOMPARE(first.value(QLatin1StringView("machineAutoconnect")).toString(), QString("1"));

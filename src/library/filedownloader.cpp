@@ -1,0 +1,58 @@
+#include "library/filedownloader.h"
+
+#include "store/logging.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+FileDownloader::FileDownloader(QObject *parent)
+    : QObject(parent)
+    , manager(new QNetworkAccessManager(this))
+{
+    connect(manager, &QNetworkAccessManager::finished, this, &FileDownloader::fileDownloaded);
+}
+
+FileDownloader::~FileDownloader()
+{
+    disconnect(manager, nullptr, this, nullptr);
+}
+
+bool FileDownloader::download(const QUrl &url)
+{
+    if (running)
+        return false;
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(UserAgent.data(), UserAgent.size()));
+    request.setSslConfiguration(ssl);
+    qCDebug(lcLibrary) << "download" << url.toString();
+    running = true;
+    QNetworkReply *reply = manager->get(request);
+    // A whole deadline, not only a pause between bytes: a server that trickles still ends.
+    QTimer::singleShot(limit, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
+    return true;
+}
+
+void FileDownloader::fileDownloaded(QNetworkReply *reply)
+{
+    running = false;
+    data = reply->readAll();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        error = QStringLiteral("no answer within %1 s").arg(double(limit.count()) / 1000.0);
+    else if (reply->error() != QNetworkReply::NoError)
+        error = reply->errorString();
+    else if (status < 200 || status > 299)
+        error = QStringLiteral("the server answered %1").arg(status);
+    else
+        error.clear();
+    if (!error.isEmpty())
+        qCWarning(lcLibrary) << "Download failed:" << error;
+    reply->deleteLater();
+    emit downloaded();
+}

@@ -1,0 +1,33 @@
+#include "widgets/desktopservices.h"
+
+#include "store/logging.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QProcess>
+
+DesktopServices::DesktopServices(QUrl presetsUrl)
+    : url(std::move(presetsUrl))
+{
+}
+
+QString DesktopServices::openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString DesktopServices::saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+void DesktopServices::restartApplication()
+{
+    // The same executable with the same arguments, handed over as a list: nothing is run through
+    // a shell. The new instance reads the files this one has just written.
+    const QString program = QCoreApplication::applicationFilePath();
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (!QProcess::startDetached(program, arguments))
+        qCWarning(lcApp) << "Couldn't start" << program << "again; start it by hand";
+    QCoreApplication::quit(); // the window's normal shutdown follows when the event loop ends
+}

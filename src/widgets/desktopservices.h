@@ -1,0 +1,18 @@
+#pragma once
+
+#include "widgets/pageservices.h"
+
+// The real file dialogs and the real restart.
+class DesktopServices : public PageServices
+{
+public:
+    explicit DesktopServices(QUrl presetsUrl);
+
+    QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+    void restartApplication() override;
+    QUrl presetsUrl() const override { return url; }
+
+private:
+    QUrl url;
+};

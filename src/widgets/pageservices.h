@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// What pages need from the desktop around them: file dialogs, the restart and the address the
+// network requests go to. The window owns one and hands it to the pages, so a test answers a
+// dialog or notices a restart without a real one.
+class PageServices
+{
+public:
+    virtual ~PageServices() = default;
+
+    // The chosen path, or an empty text when the dialog was cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) = 0;
+
+    // Starts a fresh instance of the application and ends this one the normal way.
+    virtual void restartApplication() = 0;
+
+    // Where "Update Presets" fetches the genuine presets from.
+    virtual QUrl presetsUrl() const = 0;
+};

@@ -1,0 +1,432 @@
+// The Tools page through the real main window: the test answers the file dialogs, catches the
+// restart and runs the HTTPS server the presets come from.
+#include "app/mainwindow.h"
+#include "clients/clientbase.h"
+#include "library/filedownloader.h"
+#include "settings/backup.h"
+#include "widgets/pageservices.h"
+
+#include "loopback.h"
+#include "testfiles.h"
+#include "testhttps.h"
+
+#include <QCborArray>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class TestServices : public PageServices
+{
+public:
+    QString openFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
+    {
+        asked << caption + '|' + dir + '|' + filter;
+        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    }
+    QString saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
+    {
+        asked << caption + '|' + dir + '|' + filter;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    void restartApplication() override { ++restarts; }
+    QUrl presetsUrl() const override { return url; }
+
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    QStringList asked;
+    int restarts = 0;
+    QUrl url;
+};
+
+QByteArray presetFile(const QStringList &names)
+{
+    QCborArray presets;
+    for (const QString &name : names)
+        presets.append(QCborMap{{QStringLiteral("nam"), name}, {QStringLiteral("ver"), QStringLiteral("1")}});
+    return QCborValue(QCborMap{{QStringLiteral("presets"), presets}, {QStringLiteral("version"), QStringLiteral("1")}}).toCbor();
+}
+
+QByteArray clientFile(const QString &note)
+{
+    const QCborArray history{QCborMap{{QStringLiteral("not"), note}, {QStringLiteral("typ"), QStringLiteral("Notes")}}};
+    return QCborValue(QCborMap{{QStringLiteral("history"), history}, {QStringLiteral("presets"), QCborArray{}},
+                               {QStringLiteral("programs"), QCborArray{}}, {QStringLiteral("version"), QStringLiteral("1")}})
+        .toCbor();
+}
+
+QByteArray clientsFile(const QStringList &namesAndFiles)
+{
+    QCborArray clients;
+    for (const QString &entry : namesAndFiles)
+        clients.append(QCborMap{{QStringLiteral("name"), entry.section(':', 0, 0)}, {QStringLiteral("file"), entry.section(':', 1)}});
+    return QCborValue(QCborMap{{QStringLiteral("clients"), clients}, {QStringLiteral("version"), QStringLiteral("1")}}).toCbor();
+}
+
+} // namespace
+
+class TestToolsPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void importReadsTheChosenFileAndSavesTheGenuineBase();
+    void cancelledImportStillSavesTheGenuineBase();
+    void exportWritesWhatImportReadsBack();
+    void updatePresetsReplacesTheBaseButDoesNotSaveIt();
+    void failedUpdateKeepsTheBase_data();
+    void failedUpdateKeepsTheBase();
+    void secondUpdatePressWhileOneRuns();
+    void backupWritesEveryClientAndSaysSo();
+    void backupThatCannotBeWrittenSaysSo();
+    void restoreReplacesTheClientsAndRestartsOnce();
+    void refusedRestoreChangesNoFile_data();
+    void refusedRestoreChangesNoFile();
+    void cancelledRestoreRestartsWithoutChanges();
+
+private:
+    void start();
+    void click(const char *button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
+    QString popupText() const { return get<QLabel>("popupLabel")->text(); }
+    QStringList exportedNames();
+    QMap<QString, QByteArray> allFiles() const;
+
+    template <typename T = QWidget>
+    T *get(const char *name) const
+    {
+        T *w = window->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+
+    std::unique_ptr<QTemporaryDir> home;
+    QString data;
+    QTemporaryDir files;
+    QString address;
+    QSslCertificate certificate;
+    QSslKey key;
+    MainWindow *window = nullptr;
+    TestServices *services = nullptr;
+};
+
+void TestToolsPage::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("VorelStudio"));
+    QVERIFY(files.isValid());
+    address = Loopback::freeAddress(0);
+    QVERIFY(!address.isEmpty());
+    certificate = TestHttps::makeCertificate(files.path(), address, &key);
+    QVERIFY2(!certificate.isNull(), "making a test certificate needs openssl (scripts/install-deps)");
+}
+
+void TestToolsPage::init()
+{
+    home = std::make_unique<QTemporaryDir>();
+    QVERIFY(home->isValid());
+    qputenv("XDG_DATA_HOME", home->path().toLocal8Bit());
+    data = home->path() + "/VorelStudio/data/";
+    QVERIFY(QDir().mkpath(data));
+}
+
+void TestToolsPage::cleanup()
+{
+    delete window;
+    window = nullptr;
+    services = nullptr;
+}
+
+void TestToolsPage::start()
+{
+    auto owned = std::make_unique<TestServices>();
+    services = owned.get();
+    services->url = QUrl("https://192.0.2.1/never-used"); // each download test sets its own server
+    window = new MainWindow(std::move(owned));
+    window->fileDownloader().setSslConfiguration(TestHttps::trusting(certificate));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->findChild<QTabWidget *>("MainPage")->setCurrentIndex(8);
+}
+
+QStringList TestToolsPage::exportedNames()
+{
+    const QString path = files.filePath("names.csv");
+    QFile::remove(path);
+    services->saveAnswers << path;
+    click("pushButton_export");
+    QStringList names;
+    const QList<QByteArray> lines = TestFiles::readBytes(path).split('\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        if (!lines.at(i).isEmpty())
+            names << QString::fromUtf8(lines.at(i).split(',').first());
+    }
+    return names;
+}
+
+QMap<QString, QByteArray> TestToolsPage::allFiles() const
+{
+    QMap<QString, QByteArray> all;
+    QDirIterator it(home->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        all.insert(path, TestFiles::readBytes(path));
+    }
+    return all;
+}
+
+void TestToolsPage::importReadsTheChosenFileAndSavesTheGenuineBase()
+{
+    start();
+    const QString csv = files.filePath("list.csv");
+    TestFiles::writeBytes(csv, "Actinomyces israelii , 1000\r\nAcne vulgaris 12 , 5000\r\n");
+    services->openAnswers << csv;
+    click("pushButton_import");
+
+    QCOMPARE(services->asked, QStringList{"csv file|" + window->appSettings().exportDir() + "|csv files (*.csv)"});
+    QVERIFY(window->appSettings().exportDir().endsWith("/VorelStudio/export/"));
+    const QCborArray stored = TestFiles::readRoot(data + "genpresets.dat").value("presets").toArray();
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored.at(1).toMap().value("nam").toString(), QStringLiteral("Acne vulgaris"));
+    QCOMPARE(stored.at(1).toMap().value("ver").toString(), QStringLiteral("12"));
+}
+
+void TestToolsPage::cancelledImportStillSavesTheGenuineBase()
+{
+    TestFiles::writeBytes(data + "genpresets.dat", presetFile({"kept"}));
+    start();
+    QFile::remove(data + "genpresets.dat");
+    click("pushButton_import");
+    QCOMPARE(TestFiles::readRoot(data + "genpresets.dat").value("presets").toArray().size(), 1);
+}
+
+void TestToolsPage::exportWritesWhatImportReadsBack()
+{
+    TestFiles::writeBytes(data + "genpresets.dat", presetFile({"One", "Two", "With, comma"}));
+    start();
+    services->saveAnswers << files.filePath("typed-without-extension");
+    click("pushButton_export");
+    QCOMPARE(services->asked.value(0), "csv file|" + window->appSettings().exportDir() + "|csv files (*.csv)");
+    QCOMPARE(popupText(), QStringLiteral("Presets exported: 2; 1 skipped (a comma, a line break or extra spaces in a text)"));
+    QVERIFY(get<QWidget>("popup")->isVisible());
+    const QString csv = files.filePath("typed-without-extension.csv");
+    QVERIFY(QFile::exists(csv));
+
+    services->openAnswers << csv;
+    click("pushButton_import");
+    const QCborArray presets = TestFiles::readRoot(data + "genpresets.dat").value("presets").toArray();
+    QCOMPARE(presets.size(), 3);
+    QCOMPARE(presets.at(0).toMap().value("nam").toString(), QStringLiteral("One"));
+}
+
+void TestToolsPage::updatePresetsReplacesTheBaseButDoesNotSaveIt()
+{
+    TestFiles::writeBytes(data + "genpresets.dat", presetFile({"old"}));
+    const QByteArray before = TestFiles::readBytes(data + "genpresets.dat");
+    TestHttps::Server server(certificate, key);
+    QVERIFY(server.listen(address));
+    server.reply(200, presetFile({"Three", "One", "Two"}));
+    start();
+    services->url = server.url();
+
+    click("pushButton_Update_Preset");
+    QTRY_COMPARE_WITH_TIMEOUT(popupText(), QStringLiteral("Presets downloaded"), 20000);
+    QCOMPARE(server.requests.size(), 1);
+    QVERIFY(server.requests.first().contains("\r\nUser-Agent: " + QByteArray(FileDownloader::UserAgent.data()) + "\r\n"));
+    QCOMPARE(exportedNames(), (QStringList{"Three", "One", "Two"}));
+
+    // Quitting before anything saves the Genuine base keeps the file as it was.
+    delete window;
+    window = nullptr;
+    QCOMPARE(TestFiles::readBytes(data + "genpresets.dat"), before);
+}
+
+void TestToolsPage::failedUpdateKeepsTheBase_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("popup");
+    QTest::newRow("404") << "404" << "Presets not downloaded: ";
+    QTest::newRow("garbage") << "garbage" << "Presets not downloaded: the answer is not a preset file";
+    QTest::newRow("refused") << "refused" << "Presets not downloaded: ";
+    QTest::newRow("time-out") << "silent" << "Presets not downloaded: no answer within 0.3 s";
+}
+
+void TestToolsPage::failedUpdateKeepsTheBase()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, popup);
+    TestFiles::writeBytes(data + "genpresets.dat", presetFile({"old"}));
+    TestHttps::Server server(certificate, key);
+    QVERIFY(server.listen(address));
+    if (kind == "404")
+        server.reply(404, "gone", "Not Found");
+    else if (kind == "garbage")
+        server.reply(200, "<html>garbage</html>");
+    else
+        server.neverReply();
+    start();
+    window->fileDownloader().setTimeout(300ms);
+    services->url = kind == "refused" ? TestHttps::refusingUrl(address) : server.url();
+
+    click("pushButton_Update_Preset");
+    QTRY_VERIFY_WITH_TIMEOUT(popupText().startsWith("Presets not downloaded: "), 20000);
+    QVERIFY2(popupText().startsWith(popup), qPrintable(popupText()));
+    QCOMPARE(exportedNames(), QStringList{"old"});
+}
+
+void TestToolsPage::secondUpdatePressWhileOneRuns()
+{
+    TestHttps::Server server(certificate, key);
+    QVERIFY(server.listen(address));
+    server.neverReply();
+    start();
+    window->fileDownloader().setTimeout(1s);
+    services->url = server.url();
+    click("pushButton_Update_Preset");
+    QTRY_COMPARE(server.requests.size(), 1);
+    click("pushButton_Update_Preset");
+    QCOMPARE(popupText(), QStringLiteral("Presets are still being downloaded"));
+    QTRY_VERIFY_WITH_TIMEOUT(popupText().startsWith("Presets not downloaded: "), 20000);
+    QCOMPARE(server.connections, 1);
+}
+
+void TestToolsPage::backupWritesEveryClientAndSaysSo()
+{
+    TestFiles::writeBytes(data + "clients.dat", clientsFile({"Anna:a1", "Bert:b2"}));
+    TestFiles::writeBytes(data + "a1.dat", clientFile("note of Anna"));
+    TestFiles::writeBytes(data + "b2.dat", clientFile("note of Bert"));
+    start();
+    const QString clientShown = get<QLineEdit>("lineEdit_client_name")->text();
+    const QString typed = window->appSettings().backupDir() + "monday";
+    services->saveAnswers << typed;
+    click("pushButton_backup");
+
+    QCOMPARE(services->asked, QStringList{"backup file|" + window->appSettings().backupDir() + "|backup files (*.bkp)"});
+    QCOMPARE(popupText(), QStringLiteral("Backup saved"));
+    QJsonObject root;
+    QVERIFY(Backup::readFile(typed + ".bkp", root));
+    const QJsonArray history = root.value("History").toArray();
+    QCOMPARE(history.size(), 2);
+    QCOMPARE(history.at(1).toObject().value("FileName").toString(), QStringLiteral("b2"));
+    QCOMPARE(history.at(1).toObject().value("history").toArray().first()["not"].toString(), QStringLiteral("note of Bert"));
+    QVERIFY(!root.value("Settings").toObject().value("geometry").toString().isEmpty());
+    QCOMPARE(get<QLineEdit>("lineEdit_client_name")->text(), clientShown);
+
+    // A cancelled dialog writes nothing and says nothing new.
+    get<QWidget>("popup")->hide();
+    click("pushButton_backup");
+    QVERIFY(!get<QWidget>("popup")->isVisible());
+    QCOMPARE(QDir(window->appSettings().backupDir()).entryList(QDir::Files), QStringList{"monday.bkp"});
+}
+
+void TestToolsPage::backupThatCannotBeWrittenSaysSo()
+{
+    start();
+    const QString earlier = window->appSettings().backupDir() + "kept.bkp";
+    TestFiles::writeBytes(earlier, "earlier backup");
+    services->saveAnswers << window->appSettings().backupDir() + "no-such-folder/kept";
+    click("pushButton_backup");
+    QVERIFY2(popupText().startsWith("Backup not saved: "), qPrintable(popupText()));
+    QCOMPARE(TestFiles::readBytes(earlier), QByteArray("earlier backup"));
+}
+
+void TestToolsPage::restoreReplacesTheClientsAndRestartsOnce()
+{
+    const QString backup = files.filePath("two-clients.bkp");
+    TestFiles::writeBytes(data + "clients.dat", clientsFile({"Anna:a1", "Bert:b2"}));
+    TestFiles::writeBytes(data + "a1.dat", clientFile("note of Anna"));
+    TestFiles::writeBytes(data + "b2.dat", clientFile("note of Bert"));
+    start();
+    services->saveAnswers << backup;
+    click("pushButton_backup");
+    QVERIFY(QFile::exists(backup));
+    cleanup();
+
+    // Another installation with another client.
+    init();
+    TestFiles::writeBytes(data + "clients.dat", clientsFile({"Carl:c3"}));
+    TestFiles::writeBytes(data + "c3.dat", clientFile("note of Carl"));
+    start();
+    services->openAnswers << backup;
+    click("pushButton_restore");
+    QCOMPARE(services->restarts, 1);
+    QCOMPARE(services->asked, QStringList{"backup file|" + window->appSettings().backupDir() + "|backup files (*.bkp)"});
+
+    const auto check = [this] {
+        const QCborArray clients = TestFiles::readRoot(data + "clients.dat").value("clients").toArray();
+        QCOMPARE(clients.size(), 2);
+        QCOMPARE(clients.at(0).toMap().value("name").toString(), QStringLiteral("Anna"));
+        QCOMPARE(clients.at(1).toMap().value("file").toString(), QStringLiteral("b2"));
+        const QCborArray history = TestFiles::readRoot(data + "a1.dat").value("history").toArray();
+        QCOMPARE(history.at(0).toMap().value("not").toString(), QStringLiteral("note of Anna"));
+        QVERIFY(QFile::exists(data + "b2.dat"));
+        QVERIFY(!QFile::exists(data + "c3.dat"));
+        for (const char *file : {"programs.dat", "presets.dat", "genpresets.dat", "work.dat", "machines.dat", "settings.dat"})
+            QVERIFY2(QFile::exists(data + file), file);
+    };
+    check();
+    // The ending instance's own shutdown keeps what was restored.
+    delete window;
+    window = nullptr;
+    check();
+}
+
+void TestToolsPage::refusedRestoreChangesNoFile_data()
+{
+    QTest::addColumn<QJsonObject>("root");
+    const auto withFileName = [](const QJsonValue &fileName) {
+        return QJsonObject{{"Version", "1"},
+                           {"Clients", QJsonObject{{"clients", QJsonArray{}}}},
+                           {"Presets", QJsonObject{{"presets", QJsonArray{}}}},
+                           {"History", QJsonArray{QJsonObject{{"FileName", "good1"}, {"history", QJsonArray{}}},
+                                                  QJsonObject{{"FileName", fileName}, {"history", QJsonArray{}}}}}};
+    };
+    QTest::newRow("parent folders") << withFileName("../../evil");
+    QTest::newRow("empty") << withFileName("");
+    QTest::newRow("number") << withFileName(12);
+    QTest::newRow("device name") << withFileName("NUL");
+    QTest::newRow("version 2") << QJsonObject{{"Version", "2"}, {"Clients", QJsonObject{{"clients", QJsonArray{}}}}};
+}
+
+void TestToolsPage::refusedRestoreChangesNoFile()
+{
+    QFETCH(QJsonObject, root);
+    TestFiles::writeBytes(data + "clients.dat", clientsFile({"Carl:c3"}));
+    TestFiles::writeBytes(data + "c3.dat", clientFile("note of Carl"));
+    TestFiles::writeBytes(home->path() + "/evil.dat", "beside the data folder");
+    start();
+    const QString backup = files.filePath("refused.bkp");
+    QCOMPARE(Backup::writeFile(backup, root), QString());
+    const QMap<QString, QByteArray> before = allFiles();
+
+    services->openAnswers << backup;
+    click("pushButton_restore");
+    QCOMPARE(services->restarts, 0);
+    QVERIFY2(popupText().startsWith("Backup not restored: "), qPrintable(popupText()));
+    QCOMPARE(allFiles(), before);
+}
+
+void TestToolsPage::cancelledRestoreRestartsWithoutChanges()
+{
+    TestFiles::writeBytes(data + "clients.dat", clientsFile({"Carl:c3"}));
+    TestFiles::writeBytes(data + "c3.dat", clientFile("note of Carl"));
+    start();
+    const QMap<QString, QByteArray> before = allFiles();
+    click("pushButton_restore");
+    QCOMPARE(services->restarts, 1);
+    QCOMPARE(allFiles(), before);
+}
+
+QTEST_MAIN(TestToolsPage)
+#include "tst_toolspage.moc"
