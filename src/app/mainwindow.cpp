@@ -31,11 +31,20 @@ constexpr int pollMs = 25;
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
+    : MainWindow(Seams{}, parent)
+{
+}
+
+MainWindow::MainWindow(const Seams &seams, QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::MainWindow>())
     , refreshTimer(new QTimer(this))
+    , clock(seams.clock ? *seams.clock : systemClock)
     , pollTimer(new QTimer(this))
+    , seams(seams)
 {
+    for (Vorel &session : devices)
+        session.setClock(&clock);
     refreshTimer->setSingleShot(true); // each tick starts the next one when it is done
     connect(refreshTimer, &QTimer::timeout, this, &MainWindow::onRefreshTick);
     connect(pollTimer, &QTimer::timeout, this, &MainWindow::onPollTick);
@@ -47,8 +56,13 @@ MainWindow::MainWindow(QWidget *parent)
     clientPages = std::make_unique<ClientPages>(*ui, clients);
     programPages = std::make_unique<ProgramPages>(*ui, settings);
     presetPages = std::make_unique<PresetPages>(*ui, settings);
-    workPage = std::make_unique<WorkPage>(*ui);
-    devicePage = std::make_unique<DevicePage>(*ui);
+    devicePage = std::make_unique<DevicePage>(
+        *ui, machines, machineSlots,
+        DevicePage::Host{[this] { markDeviceTableDirty(); },
+                         [this](int count, const QString &nickname) { updateWorkTabTitle(count, nickname); }});
+    workPage = std::make_unique<WorkPage>(
+        *ui, WorkPage::Data{machines, machineSlots, clients, settings, programs, presets, genuinePresets},
+        *devicePage, [this](const QString &text) { showPopup(text); });
 
     buildInfoBar();
     buildPopup();
@@ -109,8 +123,11 @@ MainWindow::~MainWindow()
 
 void MainWindow::programToWork(int row)
 {
-    // The work list conversion lands with the Work page.
-    Q_UNUSED(row);
+    workPage->programToWork(row);
+    if (ui->MainPage->currentIndex() == 6)
+        workPage->showWorkPage();
+    else
+        ui->MainPage->setCurrentIndex(6);
 }
 
 void MainWindow::buildInfoBar()
@@ -359,24 +376,13 @@ void MainWindow::refreshPage(int page)
 
 void MainWindow::refreshWorkPage()
 {
-    workPage->refreshColumns();
-    if (knownMachineCount() == 0) {
-        workPage->disableTransmit();
-        return;
-    }
-    const int machine = selectedMachine();
-    if (sequencerRunning(machine))
-        showTransmitProgress(machine);
-    workPage->setTransmitButtons(!sequencerRunning(machine) && readyToTransmit(machine));
+    workPage->refresh();
 }
 
 void MainWindow::refreshDevicePage()
 {
     devicePage->refreshColumns();
-    if (knownMachineCount() == 0)
-        devicePage->disableControls();
-    else
-        devicePage->enableControls(sessionActive(selectedMachine()));
+    devicePage->refreshControls();
     if (RefreshSteps::takeMachineTableRebuild(QDateTime::currentDateTime(), tableRebuildDue, deviceTableDirty))
         devicePage->rebuildMachineTable();
 }
@@ -399,7 +405,7 @@ void MainWindow::saveMachines()
 
 void MainWindow::startDiscovery()
 {
-    broadcastUdp.listen();
+    broadcastUdp.listen(seams.discoveryPort, seams.discoveryAddress);
 }
 
 int MainWindow::knownMachineCount() const
@@ -409,7 +415,7 @@ int MainWindow::knownMachineCount() const
 
 int MainWindow::selectedMachine() const
 {
-    return machines.selectedIndex(devicePage->selectedRow());
+    return devicePage->selectedMachine();
 }
 
 QList<DeviceNotices::MachineNotice> MainWindow::takeDeviceNotices()
@@ -443,21 +449,4 @@ bool MainWindow::sequencerRunning(int machine) const
 {
     const Sequencer *sequencer = machineSlots.sequencerOf(machine);
     return sequencer && sequencer->running();
-}
-
-void MainWindow::showTransmitProgress(int machine)
-{
-    Q_UNUSED(machine) // the work table and its progress cells come with the Work page
-}
-
-bool MainWindow::readyToTransmit(int machine) const
-{
-    const Vorel *session = machineSlots.sessionOf(machine);
-    return session && session->online() && session->isConnected() && !machines.records().at(machine).work.baseError();
-}
-
-bool MainWindow::sessionActive(int machine) const
-{
-    const Vorel *session = machineSlots.sessionOf(machine);
-    return session && session->sessionActive();
 }

@@ -43,13 +43,23 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // What a test puts in place of the real thing: the clock the sequencers and sessions read,
+    // and where device announcements are heard.
+    struct Seams {
+        const Clock *clock = nullptr; // the system clock when none
+        quint16 discoveryPort = BroadcastUDP::DefaultPort;
+        QHostAddress discoveryAddress = QHostAddress(QHostAddress::AnyIPv4);
+    };
+
     explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(const Seams &seams, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     Settings &appSettings() { return settings; }
     int currentPageIndex() const { return currentPage; }
     MachineList &machineList() { return machines; }
     DeviceSlots &slotsOfDevices() { return machineSlots; }
+    quint16 discoveryPort() const { return broadcastUdp.localPort(); }
 
     // Turns the program at a row of the program selection table into the selected machine's work
     // list and shows the Work page. The program pages and the history's Renew come here.
@@ -103,9 +113,6 @@ private:
     QList<DeviceNotices::MachineNotice> takeDeviceNotices();
     void resetSequencer(int slot);
     bool sequencerRunning(int machine) const;
-    void showTransmitProgress(int machine);
-    bool readyToTransmit(int machine) const;
-    bool sessionActive(int machine) const;
 
     std::unique_ptr<InfoProgramName> programNameDialog;
     std::unique_ptr<Ui::MainWindow> ui;
@@ -124,7 +131,8 @@ private:
     MachineList machines;
     std::array<Vorel, MachineList::SlotCount> devices;
     static constexpr int deviceSlots = MachineList::SlotCount;
-    SystemClock clock;
+    SystemClock systemClock;
+    const Clock &clock;
     std::array<Sequencer, deviceSlots> sequencers{{Sequencer(clock), Sequencer(clock), Sequencer(clock),
                                                    Sequencer(clock), Sequencer(clock)}};
     DeviceSlots machineSlots{machines, devices, sequencers, broadcastUdp, clock};
@@ -136,6 +144,7 @@ private:
     int popupCountdown = 0;
     QDateTime tableRebuildDue;
     bool deviceTableDirty = false;
+    Seams seams;
 
     std::unique_ptr<ClientPages> clientPages;
     std::unique_ptr<ProgramPages> programPages;
