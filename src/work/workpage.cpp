@@ -141,8 +141,10 @@ void WorkPage::refresh()
     }
     const Sequencer *sequencer = data.machineSlots.sequencerOf(machine);
     const bool running = sequencer && sequencer->running();
-    if (running)
+    // One more time after the run ends, so the last line shows where it got to.
+    if (running || std::exchange(m_wasRunning, false))
         showProgress();
+    m_wasRunning = running;
     setTransmitButtons(!running && readyToTransmit());
 }
 

@@ -74,4 +74,5 @@ private:
     ProgressBarDelegate *progressDelegate = nullptr;
     int m_selectedWorkRow = 0;
     bool m_filling = false; // the fill's own selection changes are not the user's
+    bool m_wasRunning = false;
 };
