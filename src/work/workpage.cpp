@@ -164,7 +164,7 @@ void WorkPage::showProgress()
             item->setText(text);
     }
     const int current = sequencer->currentRow();
-    if (current < table->rowCount() && m_selectedWorkRow != current)
+    if (sequencer->running() && current < table->rowCount() && m_selectedWorkRow != current)
         table->selectRow(current);
 }
 
