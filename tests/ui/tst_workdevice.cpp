@@ -12,6 +12,7 @@
 
 #include "loopback.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +106,7 @@ private slots:
     void disconnectStopsADeviceThatIsUp();
     void statusLeavesReadyWhenTheDeviceQuits();
     void setupFieldsAndTheWorkTabTitle();
+    void machineTableOpensNoEditor();
 
 private:
     template <typename T = QWidget>
@@ -566,6 +568,35 @@ void TestWorkDevice::setupFieldsAndTheWorkTabTitle()
     click("pushButton_vorelAuto");
     window->onRefreshTick();
     QCOMPARE(machineCell(1, 5), QString("0"));
+}
+
+void TestWorkDevice::machineTableOpensNoEditor()
+{
+    openWindow();
+    showPage(7);
+    auto *typed = get<QLineEdit>("lineEdit_manulaIP");
+    for (const char *address : {"127.0.9.1", "127.0.9.2"}) {
+        typed->setText(address);
+        click("pushButton_addMachine");
+    }
+    window->onRefreshTick();
+    QTableWidget *table = machineTable();
+    QCOMPARE(table->rowCount(), 2);
+    for (int column = 0; column < table->columnCount(); ++column)
+        QVERIFY(!(table->item(0, column)->flags() & Qt::ItemIsEditable));
+
+    // The table starts editing when the current cell changes; no cell may open an editor.
+    const QPoint centre = table->visualRect(table->model()->index(0, 5)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    table->setCurrentCell(1, 5);
+    table->setCurrentCell(1, 0);
+    QVERIFY(table->findChildren<QCheckBox *>().isEmpty());
+    QVERIFY(table->findChildren<QLineEdit *>().isEmpty());
+    QCOMPARE(table->item(0, 5)->text(), QString("0"));
+    QCOMPARE(table->item(0, 5)->toolTip(), QString("Automatic device connection."));
+    QCOMPARE(table->item(0, 4)->toolTip(), QString("Device status"));
+    QCOMPARE(table->item(0, 3)->toolTip(), QString("IP: connecting address\nScan IP:127.0.9.2\nMaster PC:"));
 }
 
 QTEST_MAIN(TestWorkDevice)
