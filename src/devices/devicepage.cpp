@@ -131,19 +131,80 @@ void DevicePage::rebuildMachineTable()
     rebuildLogTable();
 }
 
+namespace {
+
+bool rowShows(const QTableWidget *table, int row, const LogRecord &line)
+{
+    const QTableWidgetItem *date = table->item(row, 0);
+    const QTableWidgetItem *text = table->item(row, 1);
+    return date && text && text->text() == line.log
+        && date->text() == Fields::dateTimeText(line.cre, Fields::LogDateFormat);
+}
+
+void setLogCell(QTableWidget *table, int row, int column, const QString &text)
+{
+    // Cells already there are reused: a refill then allocates nothing.
+    if (QTableWidgetItem *item = table->item(row, column)) {
+        if (item->text() != text)
+            item->setText(text);
+    } else {
+        table->setItem(row, column, cell(text));
+    }
+}
+
+void fillLogRow(QTableWidget *table, int row, const LogRecord &line)
+{
+    setLogCell(table, row, 0, Fields::dateTimeText(line.cre, Fields::LogDateFormat));
+    setLogCell(table, row, 1, line.log);
+}
+
+// How many lines were put in front of what the table shows, or -1 when the table shows something
+// else (another machine, or a log that changed otherwise).
+int newLinesOnTop(const QTableWidget *table, const QList<LogRecord> &lines, bool sameMachine)
+{
+    const int shown = table->rowCount();
+    if (!sameMachine || shown == 0 || lines.isEmpty())
+        return -1;
+    // Beyond a few dozen new lines, refilling the cells in place is cheaper than inserting rows.
+    for (int k = 0; k < qMin(int(lines.size()), 32); ++k) {
+        if (!rowShows(table, 0, lines.at(k)))
+            continue;
+        // The oldest lines drop off the end as new ones come in front.
+        const int count = int(lines.size());
+        if (count != qMin(shown + k, int(LogList::MaxLines)) || !rowShows(table, count - 1 - k, lines.at(count - 1)))
+            return -1;
+        return k;
+    }
+    return -1;
+}
+
+} // namespace
+
 void DevicePage::rebuildLogTable()
 {
     QTableWidget *table = ui.tableWidget_vorelLogs;
-    const MachineRecord *machine = selectedRecord();
-    const int count = machine ? machine->logs.count() : 0;
+    const int index = selectedMachine();
+    const MachineRecord *machine = index < 0 ? nullptr : &machines.records().at(index);
+    const QList<LogRecord> empty;
+    const QList<LogRecord> &lines = machine ? machine->logs.records() : empty;
+    const bool sameMachine = machine && index == m_logMachine && machine->serialNumber == m_logSerial;
+    m_logMachine = index;
+    m_logSerial = machine ? machine->serialNumber : QString();
+
     const QSignalBlocker blocker(table);
     table->setUpdatesEnabled(false);
-    table->clearContents();
-    table->setRowCount(count);
-    for (int row = 0; row < count; ++row) {
-        const LogRecord &line = machine->logs.records().at(row);
-        table->setItem(row, 0, cell(Fields::dateTimeText(line.cre, Fields::LogDateFormat)));
-        table->setItem(row, 1, cell(line.log));
+    // A log grows at its front, by a few lines at a time: those are added and the oldest dropped,
+    // rather than remaking up to a thousand cells on every rebuild of the machine table.
+    if (const int k = newLinesOnTop(table, lines, sameMachine); k >= 0) {
+        for (int row = 0; row < k; ++row) {
+            table->insertRow(row);
+            fillLogRow(table, row, lines.at(row));
+        }
+        table->setRowCount(int(lines.size()));
+    } else {
+        table->setRowCount(int(lines.size()));
+        for (int row = 0; row < lines.size(); ++row)
+            fillLogRow(table, row, lines.at(row));
     }
     table->setUpdatesEnabled(true);
 }

@@ -81,6 +81,9 @@ private:
     CheckBoxDelegate *autoDelegate = nullptr;
     int m_selectedRow = 0;
     int m_selectedLogRow = 0;
+    // Whose log the log table shows: the machine's index and serial number.
+    int m_logMachine = -1;
+    QString m_logSerial;
     bool m_rebuilding = false; // selection changes while the table is refilled are not the user's
     bool m_fillingDetails = false; // nor are name edits while the details are filled in
 };
