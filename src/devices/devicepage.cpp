@@ -123,9 +123,9 @@ void DevicePage::rebuildMachineTable()
     }
     refreshColumns();
     refreshControls();
+    m_selectedRow = qBound(0, remembered, qMax(0, count - 1));
     if (count > 0)
-        table->selectRow(qBound(0, remembered, count - 1));
-    m_selectedRow = remembered;
+        table->selectRow(m_selectedRow);
     table->setUpdatesEnabled(true);
     m_rebuilding = false;
     rebuildLogTable();

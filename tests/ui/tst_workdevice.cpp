@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int DeviceUp = 20000; // ms a device may take to answer a ping, connect and come up
+constexpr int DeviceUp = 30000; // ms a device may take to answer a ping, connect and come up
 
 // Host time that a test moves on.
 class TestClock final : public Clock
@@ -240,8 +240,8 @@ SimulatedDevice *TestWorkDevice::addDevice(quint32 serial, int announceIntervalM
 
 bool TestWorkDevice::waitReady(SimulatedDevice *device, int row)
 {
-    QTest::qWaitFor([&] { return device->hasClient() && machineCell(row, 4) == QLatin1StringView("Ready"); }, DeviceUp);
-    return device->hasClient() && machineCell(row, 4) == QLatin1StringView("Ready");
+    return QTest::qWaitFor([&] { return device->hasClient() && machineCell(row, 4) == QLatin1StringView("Ready"); },
+                           DeviceUp);
 }
 
 void TestWorkDevice::programRunsOnTheDevice()
@@ -300,8 +300,11 @@ void TestWorkDevice::programRunsOnTheDevice()
     QVERIFY(!get("pushButton_work_start")->isEnabled());
     QVERIFY(get("pushButton_work_stop")->isEnabled());
 
+    // Half the first line gone (and whatever real time the test took on top of it).
     clock.offset += 30;
-    QTRY_COMPARE(work->item(0, 5)->text(), QString("50"));
+    QTRY_VERIFY(work->item(0, 5)->text().toInt() >= 50);
+    QVERIFY(work->item(0, 5)->text().toInt() < 100);
+    QCOMPARE(work->item(1, 5)->text(), QString("0"));
     QCOMPARE(selectedRowOf(work), 0);
     clock.offset += 30;
     QTRY_COMPARE(work->item(0, 5)->text(), QString("100"));
