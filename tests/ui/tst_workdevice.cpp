@@ -98,6 +98,7 @@ private slots:
 
     void programRunsOnTheDevice();
     void tooLongAListIsRefusedAtStart();
+    void withoutAMachineTheWorkPageShowsNothing();
 
     void addWithFiveMachinesDropsTheLast();
     void moveUpOnTheFirstRowDoesNothing();
@@ -297,6 +298,7 @@ void TestWorkDevice::programRunsOnTheDevice()
     QTRY_COMPARE_WITH_TIMEOUT(sequencer.state(), int(Sequencer::S_SEND_LF), 10000);
     QTRY_VERIFY(framesOf(device).contains("CMD_LF 1000"));
     QVERIFY(framesOf(device).contains("CMD_TIME 123")); // two minutes and the margin
+    QVERIFY(framesOf(device).indexOf("CMD_TIME 123") < framesOf(device).indexOf("CMD_CONTROL 2"));
     QVERIFY(!get("pushButton_work_start")->isEnabled());
     QVERIFY(get("pushButton_work_stop")->isEnabled());
 
@@ -361,6 +363,22 @@ void TestWorkDevice::tooLongAListIsRefusedAtStart()
         QVERIFY2(frame.startsWith("CMD_GET"), qPrintable(frame));
     QCOMPARE(device->phase(), SimulatedDevice::Phase::Ready);
     QVERIFY(get("pushButton_work_start")->isEnabled());
+}
+
+void TestWorkDevice::withoutAMachineTheWorkPageShowsNothing()
+{
+    writeLibrary();
+    openWindow();
+    get<QLabel>("label_work_totalTime")->setText("12");
+    window->programToWork(1);
+    QCOMPARE(window->currentPageIndex(), 6);
+    for (const char *label : {"label_workSelectionDB", "label_programName", "label_programNotes",
+                              "label_work_totalTime", "label_work_remainingTime"})
+        QCOMPARE(get<QLabel>(label)->text(), QString("--"));
+    QCOMPARE(get<QTableWidget>("tableWidget_work")->rowCount(), 0);
+    window->onRefreshTick();
+    QVERIFY(!get("pushButton_work_start")->isEnabled());
+    QVERIFY(!get("pushButton_work_stop")->isEnabled());
 }
 
 void TestWorkDevice::addWithFiveMachinesDropsTheLast()
