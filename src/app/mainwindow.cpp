@@ -35,18 +35,23 @@ constexpr int pollMs = 25;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent, quint16 announcementPort)
-    : MainWindow(std::make_unique<DesktopServices>(GenuineDownload::fromEnvironment()), parent, announcementPort)
+MainWindow::MainWindow(QWidget *parent)
+    : MainWindow(Seams{}, parent)
 {
 }
 
-MainWindow::MainWindow(std::unique_ptr<PageServices> pageServices, QWidget *parent, quint16 announcementPort)
+MainWindow::MainWindow(Seams seams, QWidget *parent)
     : QMainWindow(parent)
-    , services(std::move(pageServices))
+    , services(seams.services ? std::move(seams.services)
+                              : std::make_shared<DesktopServices>(GenuineDownload::fromEnvironment()))
     , ui(std::make_unique<Ui::MainWindow>())
     , refreshTimer(new QTimer(this))
+    , clock(seams.clock ? *seams.clock : systemClock)
     , pollTimer(new QTimer(this))
+    , seams(std::move(seams))
 {
+    for (Vorel &session : devices)
+        session.setClock(&clock);
     refreshTimer->setSingleShot(true); // each tick starts the next one when it is done
     connect(refreshTimer, &QTimer::timeout, this, &MainWindow::onRefreshTick);
     connect(pollTimer, &QTimer::timeout, this, &MainWindow::onPollTick);
@@ -61,8 +66,13 @@ MainWindow::MainWindow(std::unique_ptr<PageServices> pageServices, QWidget *pare
     programPages->setNameNotice([this] { programNameDialog->show(); });
     presetPages = std::make_unique<PresetPages>(*ui, settings, presets, genuinePresets, clients, *programPages);
     presetPages->setPopup([this](const QString &text) { showPopup(text); });
-    workPage = std::make_unique<WorkPage>(*ui);
-    devicePage = std::make_unique<DevicePage>(*ui);
+    devicePage = std::make_unique<DevicePage>(
+        *ui, machines, machineSlots,
+        DevicePage::Host{[this] { markDeviceTableDirty(); },
+                         [this](int count, const QString &nickname) { updateWorkTabTitle(count, nickname); }});
+    workPage = std::make_unique<WorkPage>(
+        *ui, WorkPage::Data{machines, machineSlots, clients, settings, programs, presets, genuinePresets},
+        *devicePage, [this](const QString &text) { showPopup(text); });
 
     buildInfoBar();
     buildPopup();
@@ -121,21 +131,21 @@ MainWindow::MainWindow(std::unique_ptr<PageServices> pageServices, QWidget *pare
     refreshTimer->start(refreshMs);
 
     loadMachines();
-    startDiscovery(announcementPort);
+    startDiscovery();
     pollTimer->start(pollMs);
 
     setProgramTabTitle(QString());
     ui->MainPage->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 40px; }"));
-    // Placed once the pages are filled: their two-line tab titles raise the minimum height.
-    restoreWindowGeometry(settingsRead);
-    showDamageReport();
-
     downloader = new FileDownloader(this);
     connect(downloader, &FileDownloader::downloaded, this, &MainWindow::loadFile);
     toolsPage = std::make_unique<ToolsPage>(
         *ui, *this, *services, *downloader,
         Backup::Data{clients, programs, presets, genuinePresets, workList, machines, settings, &machineSlots},
         [this](const QString &text) { showPopup(text); });
+
+    // Placed once the pages are filled: their two-line tab titles raise the minimum height.
+    restoreWindowGeometry(settingsRead);
+    showDamageReport();
 }
 
 MainWindow::~MainWindow()
@@ -148,8 +158,11 @@ MainWindow::~MainWindow()
 
 void MainWindow::programToWork(int row)
 {
-    // The work list conversion lands with the Work page.
-    Q_UNUSED(row);
+    workPage->programToWork(row);
+    if (ui->MainPage->currentIndex() == 6)
+        workPage->showWorkPage();
+    else
+        ui->MainPage->setCurrentIndex(6);
 }
 
 void MainWindow::buildInfoBar()
@@ -418,24 +431,13 @@ void MainWindow::refreshPage(int page)
 
 void MainWindow::refreshWorkPage()
 {
-    workPage->refreshColumns();
-    if (knownMachineCount() == 0) {
-        workPage->disableTransmit();
-        return;
-    }
-    const int machine = selectedMachine();
-    if (sequencerRunning(machine))
-        showTransmitProgress(machine);
-    workPage->setTransmitButtons(!sequencerRunning(machine) && readyToTransmit(machine));
+    workPage->refresh();
 }
 
 void MainWindow::refreshDevicePage()
 {
     devicePage->refreshColumns();
-    if (knownMachineCount() == 0)
-        devicePage->disableControls();
-    else
-        devicePage->enableControls(sessionActive(selectedMachine()));
+    devicePage->refreshControls();
     if (RefreshSteps::takeMachineTableRebuild(QDateTime::currentDateTime(), tableRebuildDue, deviceTableDirty))
         devicePage->rebuildMachineTable();
 }
@@ -456,9 +458,9 @@ void MainWindow::saveMachines()
     machines.saveBase();
 }
 
-void MainWindow::startDiscovery(quint16 port)
+void MainWindow::startDiscovery()
 {
-    broadcastUdp.listen(port);
+    broadcastUdp.listen(seams.discoveryPort, seams.discoveryAddress);
 }
 
 int MainWindow::knownMachineCount() const
@@ -468,7 +470,7 @@ int MainWindow::knownMachineCount() const
 
 int MainWindow::selectedMachine() const
 {
-    return machines.selectedIndex(devicePage->selectedRow());
+    return devicePage->selectedMachine();
 }
 
 QList<DeviceNotices::MachineNotice> MainWindow::takeDeviceNotices()
@@ -502,21 +504,4 @@ bool MainWindow::sequencerRunning(int machine) const
 {
     const Sequencer *sequencer = machineSlots.sequencerOf(machine);
     return sequencer && sequencer->running();
-}
-
-void MainWindow::showTransmitProgress(int machine)
-{
-    Q_UNUSED(machine) // the work table and its progress cells come with the Work page
-}
-
-bool MainWindow::readyToTransmit(int machine) const
-{
-    const Vorel *session = machineSlots.sessionOf(machine);
-    return session && session->online() && session->isConnected() && !machines.records().at(machine).work.baseError();
-}
-
-bool MainWindow::sessionActive(int machine) const
-{
-    const Vorel *session = machineSlots.sessionOf(machine);
-    return session && session->sessionActive();
 }

@@ -47,11 +47,18 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // Announcements are listened for on announcementPort; 0 lets the system pick a port nothing
-    // sends to, for a window that must not meet the devices around it.
-    explicit MainWindow(QWidget *parent = nullptr, quint16 announcementPort = BroadcastUDP::DefaultPort);
-    explicit MainWindow(std::unique_ptr<PageServices> services, QWidget *parent = nullptr,
-                        quint16 announcementPort = BroadcastUDP::DefaultPort);
+    // What a test puts in place of the real thing: the clock the sequencers and sessions read,
+    // where device announcements are heard (port 0: one the system picks, which no device around
+    // sends to), and the dialogs, restart and presets address the pages use.
+    struct Seams {
+        const Clock *clock = nullptr; // the system clock when none
+        quint16 discoveryPort = BroadcastUDP::DefaultPort;
+        QHostAddress discoveryAddress = QHostAddress(QHostAddress::AnyIPv4);
+        std::shared_ptr<PageServices> services; // the desktop's own when none
+    };
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(Seams seams, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     Settings &appSettings() { return settings; }
@@ -59,6 +66,7 @@ public:
     MachineList &machineList() { return machines; }
     DeviceSlots &slotsOfDevices() { return machineSlots; }
     FileDownloader &fileDownloader() { return *downloader; }
+    quint16 discoveryPort() const { return broadcastUdp.localPort(); }
 
     // Turns the program at a row of the program selection table into the selected machine's work
     // list and shows the Work page. The program pages and the history's Renew come here.
@@ -108,7 +116,7 @@ private:
     // The device side: the machine list, the five sessions and their sequencers.
     void loadMachines();
     void saveMachines();
-    void startDiscovery(quint16 port);
+    void startDiscovery();
     int knownMachineCount() const;
     // The selected machine's index in the list (-1 without machines). Its session and sequencer
     // are asked for through the device slots: a slot still letting go of another device has none.
@@ -116,12 +124,9 @@ private:
     QList<DeviceNotices::MachineNotice> takeDeviceNotices();
     void resetSequencer(int slot);
     bool sequencerRunning(int machine) const;
-    void showTransmitProgress(int machine);
-    bool readyToTransmit(int machine) const;
-    bool sessionActive(int machine) const;
 
     FileDownloader *downloader = nullptr;
-    std::unique_ptr<PageServices> services;
+    std::shared_ptr<PageServices> services;
     std::unique_ptr<InfoProgramName> programNameDialog;
     std::unique_ptr<Ui::MainWindow> ui;
     DialogNotes *notesDialog = nullptr;
@@ -140,7 +145,8 @@ private:
     MachineList machines;
     std::array<Vorel, MachineList::SlotCount> devices;
     static constexpr int deviceSlots = MachineList::SlotCount;
-    SystemClock clock;
+    SystemClock systemClock;
+    const Clock &clock;
     std::array<Sequencer, deviceSlots> sequencers{{Sequencer(clock), Sequencer(clock), Sequencer(clock),
                                                    Sequencer(clock), Sequencer(clock)}};
     DeviceSlots machineSlots{machines, devices, sequencers, broadcastUdp, clock};
@@ -152,6 +158,7 @@ private:
     int popupCountdown = 0;
     QDateTime tableRebuildDue;
     bool deviceTableDirty = false;
+    Seams seams;
 
     std::unique_ptr<ClientPages> clientPages;
     std::unique_ptr<ProgramPages> programPages;

@@ -1,31 +1,226 @@
 #include "devices/devicepage.h"
 
 #include "app/columnwidths.h"
+#include "devices/deviceslots.h"
+#include "devices/devicetexts.h"
+#include "devices/machinelist.h"
+#include "devices/vorel.h"
+#include "work/sequencer.h"
 #include "ui_mainwindow.h"
+#include "widgets/checkboxdelegate.h"
 #include "widgets/tablecolumns.h"
 
-DevicePage::DevicePage(Ui::MainWindow &ui)
-    : ui(ui)
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString nameTip = QStringLiteral(
+    "Device nickname for easier orientation where it is located,\n for example box 1, room2,...\n"
+    "If only one device is connected, leave it blank.");
+const QString serialTip = QStringLiteral(
+    "The device serial number is located on the product label,\n on the back of the device.");
+const QString statusTip = QStringLiteral("Device status");
+const QString autoTip = QStringLiteral("Automatic device connection.");
+const QString contactTip = QStringLiteral("The time when the device showed activity on the network.");
+
+QTableWidgetItem *cell(const QString &text, const QString &tip = QString())
 {
+    auto *item = new QTableWidgetItem(text);
+    // Nothing in the machine table is edited in place: the setup fields below it do that.
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (!tip.isEmpty())
+        item->setToolTip(tip);
+    return item;
+}
+
+} // namespace
+
+DevicePage::DevicePage(Ui::MainWindow &ui, MachineList &machines, DeviceSlots &machineSlots, Host host)
+    : ui(ui)
+    , machines(machines)
+    , machineSlots(machineSlots)
+    , host(std::move(host))
+{
+    autoDelegate = new CheckBoxDelegate(ui.tableWidget_machinesSelection);
+    ui.tableWidget_machinesSelection->verticalHeader()->setDefaultSectionSize(RowHeight);
+    ui.tableWidget_vorelLogs->verticalHeader()->setDefaultSectionSize(RowHeight);
+
+    connect(ui.tableWidget_machinesSelection, &QTableWidget::itemSelectionChanged, this,
+            &DevicePage::on_tableWidget_machinesSelection_itemSelectionChanged);
+    connect(ui.pushButton_machine_connect, &QPushButton::clicked, this, &DevicePage::on_pushButton_machine_connect_clicked);
+    connect(ui.pushButton_machine_disconnect, &QPushButton::clicked, this,
+            &DevicePage::on_pushButton_machine_disconnect_clicked);
+    connect(ui.pushButton_vorelAuto, &QPushButton::clicked, this, &DevicePage::on_pushButton_vorelAuto_clicked);
+    connect(ui.lineEdit_MachineDirectIP, &QLineEdit::editingFinished, this,
+            &DevicePage::on_lineEdit_MachineDirectIP_editingFinished);
+    connect(ui.pushButton_copyNetIP, &QPushButton::clicked, this, &DevicePage::on_pushButton_copyNetIP_clicked);
+    connect(ui.lineEdit_workMachineName, &QLineEdit::textChanged, this,
+            &DevicePage::on_lineEdit_workMachineName_textChanged);
+    connect(ui.pushButton_addMachine, &QPushButton::clicked, this, &DevicePage::on_pushButton_addMachine_clicked);
+    connect(ui.pushButton_3, &QPushButton::clicked, this, &DevicePage::on_pushButton_3_clicked);
+    connect(ui.pushButton_machinesFluschTable, &QPushButton::clicked, this,
+            &DevicePage::on_pushButton_machinesFluschTable_clicked);
+    connect(ui.pushButton_machinesDelUnresposive, &QPushButton::clicked, this,
+            &DevicePage::on_pushButton_machinesDelUnresposive_clicked);
+    connect(ui.pushButton_workMoveUp, &QPushButton::clicked, this, &DevicePage::on_pushButton_workMoveUp_clicked);
+    connect(ui.pushButton_workMoveDown, &QPushButton::clicked, this, &DevicePage::on_pushButton_workMoveDown_clicked);
+    connect(ui.pushButton_workDelete, &QPushButton::clicked, this, &DevicePage::on_pushButton_workDelete_clicked);
+    connect(ui.tableWidget_vorelLogs, &QTableWidget::itemSelectionChanged, this,
+            &DevicePage::on_tableWidget_vorelLogs_itemSelectionChanged);
 }
 
 void DevicePage::enter()
 {
+    refreshDetails();
     rebuildMachineTable();
 }
 
 void DevicePage::leave()
 {
+    refreshDetails();
+}
+
+int DevicePage::selectedMachine() const
+{
+    return machines.selectedIndex(m_selectedRow);
+}
+
+MachineRecord *DevicePage::selectedRecord()
+{
+    const int index = selectedMachine();
+    return index < 0 ? nullptr : &machines.records()[index];
+}
+
+Vorel *DevicePage::selectedSession() const
+{
+    return machineSlots.sessionOf(selectedMachine());
 }
 
 void DevicePage::rebuildMachineTable()
 {
+    QTableWidget *table = ui.tableWidget_machinesSelection;
+    const int remembered = m_selectedRow;
+    m_rebuilding = true;
+    table->setUpdatesEnabled(false);
+    table->clearContents();
+    table->setItemDelegateForColumn(5, autoDelegate);
+    const int count = machines.count();
+    table->setRowCount(count);
+    for (int row = 0; row < count; ++row) {
+        const MachineRecord &machine = machines.records().at(row);
+        const QString master = machine.occupied == 0 ? QString() : machine.occupierIpText();
+        table->setItem(row, 0, cell(machine.name, nameTip));
+        table->setItem(row, 1, cell(machine.typeText()));
+        table->setItem(row, 2, cell(machine.serialNumber, serialTip));
+        table->setItem(row, 3, cell(machine.sipText(),
+                                    QStringLiteral("IP: connecting address\nScan IP:") + machine.ipText()
+                                        + QStringLiteral("\nMaster PC:") + master));
+        table->setItem(row, 4, cell(machineSlots.tableStatus(row), statusTip));
+        table->setItem(row, 5, cell(machine.autoconnect ? QStringLiteral("1") : QStringLiteral("0"), autoTip));
+        table->setItem(row, 6, cell(Fields::dateTimeText(machine.lastConnected, Fields::MachineDateFormat), contactTip));
+        table->setRowHeight(row, RowHeight);
+    }
+    refreshColumns();
+    refreshControls();
+    m_selectedRow = qBound(0, remembered, qMax(0, count - 1));
+    if (count > 0)
+        table->selectRow(m_selectedRow);
+    table->setUpdatesEnabled(true);
+    m_rebuilding = false;
+    rebuildLogTable();
 }
 
-int DevicePage::selectedRow() const
+namespace {
+
+bool rowShows(const QTableWidget *table, int row, const LogRecord &line)
 {
-    const QList<QTableWidgetSelectionRange> ranges = ui.tableWidget_machinesSelection->selectedRanges();
-    return ranges.isEmpty() ? 0 : ranges.first().topRow();
+    const QTableWidgetItem *date = table->item(row, 0);
+    const QTableWidgetItem *text = table->item(row, 1);
+    return date && text && text->text() == line.log
+        && date->text() == Fields::dateTimeText(line.cre, Fields::LogDateFormat);
+}
+
+void setLogCell(QTableWidget *table, int row, int column, const QString &text)
+{
+    // Cells already there are reused: a refill then allocates nothing.
+    if (QTableWidgetItem *item = table->item(row, column)) {
+        if (item->text() != text)
+            item->setText(text);
+    } else {
+        table->setItem(row, column, cell(text));
+    }
+}
+
+void fillLogRow(QTableWidget *table, int row, const LogRecord &line)
+{
+    setLogCell(table, row, 0, Fields::dateTimeText(line.cre, Fields::LogDateFormat));
+    setLogCell(table, row, 1, line.log);
+}
+
+// How many lines were put in front of what the table shows, or -1 when the table shows something
+// else (another machine, or a log that changed otherwise).
+int newLinesOnTop(const QTableWidget *table, const QList<LogRecord> &lines, bool sameMachine)
+{
+    const int shown = table->rowCount();
+    if (!sameMachine || shown == 0 || lines.isEmpty())
+        return -1;
+    // Beyond a few dozen new lines, refilling the cells in place is cheaper than inserting rows.
+    for (int k = 0; k < qMin(int(lines.size()), 32); ++k) {
+        if (!rowShows(table, 0, lines.at(k)))
+            continue;
+        // The oldest lines drop off the end as new ones come in front.
+        const int count = int(lines.size());
+        if (count != qMin(shown + k, int(LogList::MaxLines)) || !rowShows(table, count - 1 - k, lines.at(count - 1)))
+            return -1;
+        return k;
+    }
+    return -1;
+}
+
+} // namespace
+
+void DevicePage::rebuildLogTable()
+{
+    QTableWidget *table = ui.tableWidget_vorelLogs;
+    const int index = selectedMachine();
+    const MachineRecord *machine = index < 0 ? nullptr : &machines.records().at(index);
+    const QList<LogRecord> empty;
+    const QList<LogRecord> &lines = machine ? machine->logs.records() : empty;
+    const bool sameMachine = machine && index == m_logMachine && machine->serialNumber == m_logSerial;
+    m_logMachine = index;
+    m_logSerial = machine ? machine->serialNumber : QString();
+
+    const QSignalBlocker blocker(table);
+    table->setUpdatesEnabled(false);
+    // A log grows at its front, by a few lines at a time: those are added and the oldest dropped,
+    // rather than remaking up to a thousand cells on every rebuild of the machine table.
+    if (const int k = newLinesOnTop(table, lines, sameMachine); k >= 0) {
+        for (int row = 0; row < k; ++row) {
+            table->insertRow(row);
+            fillLogRow(table, row, lines.at(row));
+        }
+        table->setRowCount(int(lines.size()));
+    } else {
+        table->setRowCount(int(lines.size()));
+        for (int row = 0; row < lines.size(); ++row)
+            fillLogRow(table, row, lines.at(row));
+    }
+    table->setUpdatesEnabled(true);
+}
+
+void DevicePage::refreshDetails()
+{
+    const MachineRecord *machine = selectedRecord();
+    if (!machine)
+        return;
+    m_fillingDetails = true;
+    ui.lineEdit_workMachineName->setText(machine->name);
+    ui.label_workNetSerialNumber->setText(machine->serialNumber);
+    ui.label_workNetIP->setText(machine->ipText());
+    ui.lineEdit_MachineDirectIP->setText(machine->sipText());
+    m_fillingDetails = false;
+    host.updateWorkTabTitle(machines.count(), machine->name);
 }
 
 void DevicePage::refreshColumns()
@@ -35,18 +230,18 @@ void DevicePage::refreshColumns()
     TableColumns::apply(ui.tableWidget_vorelLogs, ColumnWidths::deviceLog(width));
 }
 
-void DevicePage::enableControls(bool sessionActive)
+void DevicePage::refreshControls()
 {
-    setSetupEnabled(true);
-    ui.pushButton_machine_connect->setEnabled(!sessionActive);
-    ui.pushButton_machine_disconnect->setEnabled(sessionActive);
-}
-
-void DevicePage::disableControls()
-{
-    setSetupEnabled(false);
-    ui.pushButton_machine_connect->setEnabled(false);
-    ui.pushButton_machine_disconnect->setEnabled(false);
+    const bool any = machines.count() > 0;
+    setSetupEnabled(any);
+    const int index = selectedMachine();
+    if (index >= 0)
+        machines.setCurrent(index);
+    const Vorel *session = selectedSession();
+    // A device that is up has cleared sessionActive but is still online: it can be disconnected.
+    const bool engaged = session && (session->sessionActive() || session->online());
+    ui.pushButton_machine_connect->setEnabled(any && !engaged);
+    ui.pushButton_machine_disconnect->setEnabled(any && engaged);
 }
 
 void DevicePage::setSetupEnabled(bool on)
@@ -55,4 +250,169 @@ void DevicePage::setSetupEnabled(bool on)
     ui.pushButton_copyNetIP->setEnabled(on);
     ui.lineEdit_MachineDirectIP->setEnabled(on);
     ui.pushButton_vorelAuto->setEnabled(on);
+}
+
+void DevicePage::selectMachineRow(int row)
+{
+    m_selectedRow = row;
+    if (row >= 0 && row < ui.tableWidget_machinesSelection->rowCount())
+        ui.tableWidget_machinesSelection->selectRow(row);
+}
+
+void DevicePage::on_tableWidget_machinesSelection_itemSelectionChanged()
+{
+    const QList<QTableWidgetSelectionRange> ranges = ui.tableWidget_machinesSelection->selectedRanges();
+    if (!ranges.isEmpty())
+        m_selectedRow = ranges.first().topRow();
+    if (m_rebuilding)
+        return;
+    // The log follows the machine at once rather than at the next rebuild.
+    rebuildLogTable();
+    if (ui.tableWidget_vorelLogs->rowCount() > 0)
+        ui.tableWidget_vorelLogs->selectRow(0);
+    if (machines.count() == 0) {
+        ui.label_work_remainingTime->clear();
+        return;
+    }
+    const Vorel *session = selectedSession();
+    ui.label_work_remainingTime->setText(session && session->online()
+                                             ? remainingText(session->snapshot().remainingSeconds)
+                                             : QStringLiteral("--"));
+    refreshDetails();
+}
+
+void DevicePage::on_pushButton_machine_connect_clicked()
+{
+    const MachineRecord *machine = selectedRecord();
+    Vorel *session = selectedSession();
+    if (!machine || !session)
+        return;
+    session->setTCPIP(machine->sipText(), DevicePort);
+    session->requestConnect();
+}
+
+void DevicePage::on_pushButton_machine_disconnect_clicked()
+{
+    if (Vorel *session = selectedSession())
+        session->requestDisconnect();
+    ui.label_work_remainingTime->setText(QStringLiteral("--"));
+}
+
+void DevicePage::on_pushButton_vorelAuto_clicked()
+{
+    MachineRecord *machine = selectedRecord();
+    if (!machine)
+        return;
+    machine->autoconnect = !machine->autoconnect;
+    if (Vorel *session = selectedSession())
+        session->setAutoConnect(machine->autoconnect);
+    host.markTableDirty();
+}
+
+void DevicePage::applyDirectAddress(const QString &text)
+{
+    MachineRecord *machine = selectedRecord();
+    if (!machine)
+        return;
+    if (text != machine->sipText()) {
+        // The session checks the text before it pings or connects; what it is not, it refuses.
+        if (Vorel *session = selectedSession())
+            session->setTCPIP(text, DevicePort);
+        host.markTableDirty();
+    }
+    MachineRecord::parseAddress(text, machine->sip); // an invalid address keeps the stored one
+}
+
+void DevicePage::on_lineEdit_MachineDirectIP_editingFinished()
+{
+    applyDirectAddress(ui.lineEdit_MachineDirectIP->text());
+}
+
+void DevicePage::on_pushButton_copyNetIP_clicked()
+{
+    const MachineRecord *machine = selectedRecord();
+    if (!machine)
+        return;
+    ui.lineEdit_MachineDirectIP->setText(machine->ipText());
+    applyDirectAddress(ui.lineEdit_MachineDirectIP->text());
+}
+
+void DevicePage::on_lineEdit_workMachineName_textChanged(const QString &text)
+{
+    if (m_fillingDetails)
+        return;
+    MachineRecord *machine = selectedRecord();
+    if (!machine)
+        return;
+    machine->name = text;
+    host.updateWorkTabTitle(machines.count(), text);
+    host.markTableDirty();
+}
+
+void DevicePage::on_pushButton_addMachine_clicked()
+{
+    selectMachineRow(0);
+    machineSlots.addMachine();
+    MachineRecord &machine = machines.records()[0];
+    const QString typed = ui.lineEdit_manulaIP->text();
+    MachineRecord::parseAddress(typed, machine.sip);
+    MachineRecord::parseAddress(typed, machine.ip);
+    machine.type = 5;
+    machineSlots.bindSlots();
+    host.markTableDirty();
+}
+
+void DevicePage::on_pushButton_3_clicked()
+{
+    machineSlots.addMachine();
+    machineSlots.bindSlots();
+    MachineRecord &machine = machines.records()[0];
+    machine.ip = MachineRecord::DefaultAddress;
+    machine.port = DevicePort;
+    machine.name = QStringLiteral("--");
+    machine.type = 5;
+    host.markTableDirty();
+}
+
+void DevicePage::on_pushButton_machinesFluschTable_clicked()
+{
+    machineSlots.removeAll();
+    refreshDetails();
+    rebuildMachineTable();
+}
+
+void DevicePage::on_pushButton_machinesDelUnresposive_clicked()
+{
+    machineSlots.removeUnresponsive();
+    refreshDetails();
+    rebuildMachineTable();
+}
+
+void DevicePage::on_pushButton_workMoveUp_clicked()
+{
+    const int row = selectedMachine();
+    if (machineSlots.moveUp(row))
+        selectMachineRow(row - 1);
+    host.markTableDirty();
+}
+
+void DevicePage::on_pushButton_workMoveDown_clicked()
+{
+    const int row = selectedMachine();
+    if (machineSlots.moveDown(row))
+        selectMachineRow(row + 1);
+    host.markTableDirty();
+}
+
+void DevicePage::on_pushButton_workDelete_clicked()
+{
+    machineSlots.removeSelected(selectedMachine());
+    refreshDetails();
+    host.markTableDirty();
+}
+
+void DevicePage::on_tableWidget_vorelLogs_itemSelectionChanged()
+{
+    const QList<QTableWidgetSelectionRange> ranges = ui.tableWidget_vorelLogs->selectedRanges();
+    m_selectedLogRow = ranges.isEmpty() ? 0 : ranges.first().topRow();
 }

@@ -91,6 +91,8 @@ bool Link::sendFrame()
     if (m_socket->state() != QAbstractSocket::UnconnectedState && m_socket->isOpen()
         && m_socket->write(m_transmitBytes) == m_transmitBytes.size()) {
         ++m_framesSent;
+        // Out now, without waiting: otherwise the event loop wakes once more just to write it.
+        m_socket->flush();
     }
     return true;
 }

@@ -1,22 +1,179 @@
 #include "work/workpage.h"
 
 #include "app/columnwidths.h"
+#include "clients/clientbase.h"
+#include "devices/devicepage.h"
+#include "devices/deviceslots.h"
+#include "devices/machinelist.h"
+#include "devices/vorel.h"
+#include "library/basecode.h"
+#include "library/programbase.h"
+#include "settings/settings.h"
 #include "ui_mainwindow.h"
+#include "widgets/progressbardelegate.h"
 #include "widgets/tablecolumns.h"
+#include "work/programtowork.h"
+#include "work/sequencer.h"
+#include "work/transmitlimit.h"
 
-WorkPage::WorkPage(Ui::MainWindow &ui)
-    : ui(ui)
+namespace {
+
+const QString none = QStringLiteral("--");
+
+void setCell(QTableWidget *table, int row, int column, const QString &text)
 {
+    table->setItem(row, column, new QTableWidgetItem(text));
+}
+
+} // namespace
+
+WorkPage::WorkPage(Ui::MainWindow &ui, Data data, const DevicePage &devicePage, Popup popup)
+    : ui(ui)
+    , data(data)
+    , devicePage(devicePage)
+    , popup(std::move(popup))
+{
+    progressDelegate = new ProgressBarDelegate(ui.tableWidget_work);
+    connect(ui.pushButton_work_start, &QPushButton::clicked, this, &WorkPage::on_pushButton_work_start_clicked);
+    connect(ui.pushButton_work_stop, &QPushButton::clicked, this, &WorkPage::on_pushButton_work_stop_clicked);
+    connect(ui.tableWidget_work, &QTableWidget::itemSelectionChanged, this,
+            &WorkPage::on_tableWidget_work_itemSelectionChanged);
+}
+
+WorkList *WorkPage::selectedWork() const
+{
+    const int machine = devicePage.selectedMachine();
+    return machine < 0 ? nullptr : &data.machines.records()[machine].work;
+}
+
+bool WorkPage::programToWork(int row)
+{
+    const int machine = devicePage.selectedMachine();
+    if (machine < 0)
+        return false;
+    // A list is not replaced while it is being transmitted.
+    if (const Sequencer *sequencer = data.machineSlots.sequencerOf(machine); sequencer && sequencer->running())
+        return false;
+    const bool general = data.settings.programsGenuine();
+    ProgramBase &programs = general ? data.programs : data.clients.history().programs();
+    if (row < 0 || row >= programs.count())
+        return false;
+    programs.selectRow(row);
+    if (!programs.isOnRecord())
+        return false;
+    const PresetBases bases{data.presets, data.clients.history().presets(), data.genuinePresets};
+    ::programToWork(data.machines.records()[machine].work, *programs.currentRecord(),
+                    general ? BaseCode::General : BaseCode::Client, bases);
+    data.machines.saveBase();
+    return true;
 }
 
 void WorkPage::enter()
 {
+    showWorkPage();
+}
+
+void WorkPage::showWorkPage()
+{
+    const WorkList *work = selectedWork();
+    if (!work) {
+        for (QLabel *label : {ui.label_workSelectionDB, ui.label_programName, ui.label_programNotes,
+                              ui.label_work_totalTime, ui.label_work_remainingTime})
+            label->setText(none);
+    } else {
+        ui.label_workSelectionDB->setText(work->headerBaseWord());
+        ui.label_programName->setText(work->headerName() + QLatin1StringView(".v.")
+                                      + QString::number(work->headerVersion()));
+        ui.label_programNotes->setText(work->headerNotes());
+    }
+    fillWorkTable();
+}
+
+void WorkPage::fillWorkTable()
+{
+    QTableWidget *table = ui.tableWidget_work;
+    m_filling = true;
+    table->setRowCount(0);
+    WorkList *work = selectedWork();
+    if (!work || work->count() == 0) {
+        m_filling = false;
+        return;
+    }
+    work->first();
+    table->setItemDelegateForColumn(5, progressDelegate);
+    table->setItemDelegateForColumn(6, progressDelegate);
+    const QList<WorkLine> &lines = work->records();
+    table->setRowCount(int(lines.size()));
+    for (int row = 0; row < lines.size(); ++row) {
+        const WorkLine &line = lines.at(row);
+        setCell(table, row, 0, BaseCode::word(line.base));
+        setCell(table, row, 1, line.label());
+        setCell(table, row, 2, line.notes);
+        setCell(table, row, 3, line.value);
+        const bool found = line.base < BaseCode::NotFound;
+        // An unset time counts 0 minutes here as in the total and the run.
+        setCell(table, row, 4, found ? QString::number(line.minutes()) : QString());
+        const QString progress = found ? QStringLiteral("0") : QStringLiteral("-1");
+        setCell(table, row, 5, progress);
+        setCell(table, row, 6, progress);
+    }
+    if (m_selectedWorkRow >= 0 && m_selectedWorkRow < table->rowCount())
+        table->selectRow(m_selectedWorkRow);
+    refreshColumns();
+    const int total = work->updateTotals();
+    ui.label_work_totalTime->setText(QString::number(total));
+    m_filling = false;
 }
 
 void WorkPage::refreshColumns()
 {
     QTableWidget *table = ui.tableWidget_work;
     TableColumns::apply(table, ColumnWidths::work(table->width()));
+}
+
+void WorkPage::refresh()
+{
+    refreshColumns();
+    const int machine = devicePage.selectedMachine();
+    if (machine < 0) {
+        disableTransmit();
+        return;
+    }
+    const Sequencer *sequencer = data.machineSlots.sequencerOf(machine);
+    const bool running = sequencer && sequencer->running();
+    // One more time after the run ends, so the last line shows where it got to.
+    if (running || std::exchange(m_wasRunning, false))
+        showProgress();
+    m_wasRunning = running;
+    setTransmitButtons(!running && readyToTransmit());
+}
+
+void WorkPage::showProgress()
+{
+    const Sequencer *sequencer = data.machineSlots.sequencerOf(devicePage.selectedMachine());
+    if (!sequencer)
+        return;
+    QTableWidget *table = ui.tableWidget_work;
+    const int rows = qMin(table->rowCount(), sequencer->lineCount());
+    for (int row = 0; row < rows; ++row) {
+        const QString text = QString::number(sequencer->progressOf(row));
+        QTableWidgetItem *item = table->item(row, 5);
+        if (!item)
+            setCell(table, row, 5, text);
+        else if (item->text() != text)
+            item->setText(text);
+    }
+    const int current = sequencer->currentRow();
+    if (sequencer->running() && current < table->rowCount() && m_selectedWorkRow != current)
+        table->selectRow(current);
+}
+
+bool WorkPage::readyToTransmit() const
+{
+    const int machine = devicePage.selectedMachine();
+    const Vorel *session = data.machineSlots.sessionOf(machine);
+    const WorkList *work = selectedWork();
+    return session && work && session->online() && session->isConnected() && !work->baseError();
 }
 
 void WorkPage::setTransmitButtons(bool startEnabled)
@@ -29,4 +186,36 @@ void WorkPage::disableTransmit()
 {
     ui.pushButton_work_start->setEnabled(false);
     ui.pushButton_work_stop->setEnabled(false);
+}
+
+void WorkPage::on_pushButton_work_start_clicked()
+{
+    const int machine = devicePage.selectedMachine();
+    Sequencer *sequencer = data.machineSlots.sequencerOf(machine);
+    WorkList *work = selectedWork();
+    if (!sequencer || !work || sequencer->running() || work->baseError())
+        return;
+    // The device counts its transmit time in 16 bits: a longer run would wrap and stop early
+    // while the window went on stepping. Nothing is sent.
+    if (const qint64 seconds = TransmitLimit::runSeconds(*work); seconds > TransmitLimit::MaxRunSeconds) {
+        popup(TransmitLimit::refusal(seconds));
+        return;
+    }
+    data.clients.recordStartInHistory(*work);
+    sequencer->loadLines(*work);
+    sequencer->start();
+}
+
+void WorkPage::on_pushButton_work_stop_clicked()
+{
+    if (Sequencer *sequencer = data.machineSlots.sequencerOf(devicePage.selectedMachine()))
+        sequencer->stop();
+}
+
+void WorkPage::on_tableWidget_work_itemSelectionChanged()
+{
+    if (m_filling)
+        return;
+    const QList<QTableWidgetSelectionRange> ranges = ui.tableWidget_work->selectedRanges();
+    m_selectedWorkRow = ranges.isEmpty() ? 0 : ranges.first().topRow();
 }

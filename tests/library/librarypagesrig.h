@@ -150,7 +150,7 @@ protected:
 
     void start()
     {
-        window = new MainWindow;
+        window = new MainWindow(MainWindow::Seams{.discoveryPort = 0});
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }

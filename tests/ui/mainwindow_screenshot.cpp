@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
 
     int result = 1;
     {
-        MainWindow window(nullptr, 0);
+        MainWindow window(MainWindow::Seams{.discoveryPort = 0});
         window.resize(1097, 753);
         window.show();
         if (args.size() > 2)

@@ -166,7 +166,7 @@ void TestClientPages::start(const QList<std::pair<QString, QStringList>> &list)
     }
     QVERIFY(clients.saveBase());
 
-    window = new MainWindow;
+    window = new MainWindow(MainWindow::Seams{.discoveryPort = 0});
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 }

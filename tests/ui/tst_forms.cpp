@@ -80,7 +80,7 @@ void TestForms::initTestCase()
 {
     QVERIFY(home.isValid());
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    main = new MainWindow(nullptr, 0); // deaf to the announcements of any device around
+    main = new MainWindow(MainWindow::Seams{.discoveryPort = 0}); // deaf to the announcements of any device around
 }
 
 void TestForms::cleanupTestCase()

@@ -43,7 +43,7 @@ void TestKeptFiles::damagedFilesAreNamedOnce()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a readable database"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Kept the unreadable file"));
     }
-    auto window = std::make_unique<MainWindow>();
+    auto window = std::make_unique<MainWindow>(MainWindow::Seams{.discoveryPort = 0});
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 

@@ -3,11 +3,9 @@
 // where their timing does not matter.
 #include "app/mainwindow.h"
 #include "widgets/aboutdialog.h"
-#include "widgets/checkboxdelegate.h"
 #include "widgets/dialognotes.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -107,7 +105,6 @@ private slots:
     void deviceNotices();
     void refreshTakesAnAcceptedNote();
     void aboutDialogIsReused();
-    void machineTableOpensNoEditor();
 
 private:
     template <typename T = QWidget>
@@ -137,7 +134,7 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     trace.clear();
-    window = new MainWindow(nullptr, 0); // deaf to the announcements of any device around
+    window = new MainWindow(MainWindow::Seams{.discoveryPort = 0}); // deaf to the announcements of any device around
 }
 
 void TestMainWindow::cleanup()
@@ -536,7 +533,7 @@ void TestMainWindow::refreshTakesAnAcceptedNote()
     written.startEmptyHistory();
     QVERIFY(written.saveHistory());
     QVERIFY(written.saveBase());
-    window = new MainWindow;
+    window = new MainWindow(MainWindow::Seams{.discoveryPort = 0});
 
     auto *notes = window->findChild<DialogNotes *>();
     QVERIFY(notes);
@@ -605,33 +602,6 @@ void TestMainWindow::aboutDialogIsReused()
     QTRY_VERIFY(about->isVisible());
     QCOMPARE(abouts(), QList<AboutDialog *>{about});
     about->close();
-}
-
-void TestMainWindow::machineTableOpensNoEditor()
-{
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    pages()->setCurrentIndex(7);
-    auto *table = get<QTableWidget>("tableWidget_machinesSelection");
-    CheckBoxDelegate delegate;
-    table->setItemDelegateForColumn(5, &delegate);
-    table->setRowCount(2);
-    for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 6; ++column) {
-            auto *item = new QTableWidgetItem(column == 5 ? QString::number(row) : QString("cell"));
-            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            table->setItem(row, column, item);
-        }
-    }
-    QTRY_VERIFY(table->isVisible());
-    const QPoint centre = table->visualRect(table->model()->index(0, 5)).center();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
-    table->setCurrentCell(1, 5);
-    QVERIFY(table->findChildren<QCheckBox *>().isEmpty());
-    QVERIFY(table->viewport()->findChildren<QCheckBox *>().isEmpty());
-    QCOMPARE(table->item(0, 5)->text(), QString("0"));
-    table->setItemDelegateForColumn(5, nullptr);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -150,10 +150,10 @@ void TestToolsPage::cleanup()
 
 void TestToolsPage::start()
 {
-    auto owned = std::make_unique<TestServices>();
+    auto owned = std::make_shared<TestServices>();
     services = owned.get();
-    services->url = QUrl("https://192.0.2.1/never-used"); // each download test sets its own server
-    window = new MainWindow(std::move(owned));
+    services->url = QUrl("https://127.0.0.1:9/never-used"); // each download test sets its own server
+    window = new MainWindow(MainWindow::Seams{.discoveryPort = 0, .services = std::move(owned)});
     window->fileDownloader().setSslConfiguration(TestHttps::trusting(certificate));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));

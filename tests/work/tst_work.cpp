@@ -1,5 +1,8 @@
 #include "library/resolveline.h"
 #include "store/datafile.h"
+#include "library/program.h"
+#include "work/programtowork.h"
+#include "work/transmitlimit.h"
 #include "work/worklist.h"
 
 #include <QCborArray>
@@ -27,6 +30,45 @@ WorkLine lineOf(const QString &name, int version, int minutes, int base, const Q
     return line;
 }
 
+// A preset written as "name|version|minutes|frequency|notes" (minutes -1: unset).
+Preset presetOf(const QString &spec)
+{
+    const QStringList f = spec.split(u'|');
+    Preset preset;
+    preset.name = f.at(0);
+    preset.version = f.at(1).toInt();
+    preset.worktime = f.at(2).toInt() < 0 ? QTime() : Fields::timeFromMinutes(f.at(2).toInt());
+    preset.variable = f.at(3);
+    preset.notes = f.at(4);
+    return preset;
+}
+
+void fillBase(PresetBase &base, const QStringList &specs)
+{
+    for (const QString &spec : specs)
+        base.append(presetOf(spec));
+}
+
+// A program line written as "type|name|version|minutes" (minutes -1: the preset's own time).
+ProgramLine programLineOf(const QString &spec)
+{
+    const QStringList f = spec.split(u'|');
+    ProgramLine line;
+    line.type = Fields::valueOf(LineType::words(), f.at(0), 0);
+    line.name = f.at(1);
+    line.version = f.at(2).toInt();
+    line.time = f.at(3).toInt() < 0 ? QTime() : Fields::timeFromMinutes(f.at(3).toInt());
+    return line;
+}
+
+// A work line as the test expects it: "type|base|notes|frequency|minutes".
+QString describe(const WorkLine &line)
+{
+    return QStringList{Fields::wordOf(LineType::words(), line.type), QString::number(line.base), line.notes,
+                       line.value, QString::number(line.minutes())}
+        .join(u'|');
+}
+
 } // namespace
 
 class TestWork : public QObject
@@ -43,6 +85,10 @@ private slots:
     void totals_data();
     void totals();
     void linesWithoutHeader();
+    void programToWork_data();
+    void programToWork();
+    void transmitLimit_data();
+    void transmitLimit();
 };
 
 void TestWork::machineWorkListRoundTrip()
@@ -254,6 +300,124 @@ void TestWork::linesWithoutHeader()
     QCOMPARE(restored.count(), 1);
     QCOMPARE(restored.headerName(), QString("kept"));
     QCOMPARE(restored.headerVersion(), 4);
+}
+
+void TestWork::programToWork_data()
+{
+    QTest::addColumn<QStringList>("general");
+    QTest::addColumn<QStringList>("client");
+    QTest::addColumn<QStringList>("genuine");
+    QTest::addColumn<QStringList>("program");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("total"); // -1: the list has no line, the previous total stays
+    QTest::addColumn<bool>("baseError");
+
+    QTest::newRow("Lymph and Liver")
+        << QStringList{"Lymph|2|15|125.5|lymph notes", "Liver|1|30|700|liver general"}
+        << QStringList{"Liver|1|25|710|liver client"} << QStringList{}
+        << QStringList{"Preset|Lymph|2|-1", "Preset|Liver|1|20"}
+        << QStringList{"Preset|1|lymph notes|125.5|15", "Preset|11|Duplicate||20"} << 15 << true;
+    QTest::newRow("duplicate in genuine")
+        << QStringList{} << QStringList{} << QStringList{"Heart|1|10|50|first", "Heart|1|12|55|second"}
+        << QStringList{"Preset|Heart|1|-1"} << QStringList{"Preset|11|Duplicate||0"} << 0 << true;
+    QTest::newRow("not found keeps its own time")
+        << QStringList{"Lymph|2|15|125.5|lymph notes"} << QStringList{} << QStringList{}
+        << QStringList{"Preset|Lymph|2|-1", "Preset|Ghost|1|12"}
+        << QStringList{"Preset|1|lymph notes|125.5|15", "Preset|10|Not found||12"} << 15 << true;
+    QTest::newRow("Program and Notes lines resolve and count")
+        << QStringList{"Intro|1|5|100|intro"} << QStringList{"Memo|3|7|200|memo"}
+        << QStringList{"Spleen|4|9|33.3|spleen"}
+        << QStringList{"Program|Intro|1|-1", "Notes|Memo|3|-1", "Preset|Spleen|4|-1"}
+        << QStringList{"Program|1|intro|100|5", "Notes|0|memo|200|7", "Preset|2|spleen|33.3|9"} << 21 << false;
+    QTest::newRow("a preset without a time counts 0")
+        << QStringList{"Bare|1|-1|440|imported"} << QStringList{} << QStringList{}
+        << QStringList{"Preset|Bare|1|-1", "Preset|Bare|1|3"}
+        << QStringList{"Preset|1|imported|440|0", "Preset|1|imported|440|3"} << 3 << false;
+    QTest::newRow("empty program") << QStringList{"Lymph|2|15|125.5|lymph notes"} << QStringList{} << QStringList{}
+                                   << QStringList{} << QStringList{} << -1 << false;
+}
+
+void TestWork::programToWork()
+{
+    QFETCH(QStringList, general);
+    QFETCH(QStringList, client);
+    QFETCH(QStringList, genuine);
+    QFETCH(QStringList, program);
+    QFETCH(QStringList, expected);
+    QFETCH(int, total);
+    QFETCH(bool, baseError);
+
+    PresetBase generalBase, clientBase, genuineBase;
+    fillBase(generalBase, general);
+    fillBase(clientBase, client);
+    fillBase(genuineBase, genuine);
+    Program source;
+    source.name = "Detox";
+    source.version = 3;
+    source.notes = "program notes";
+    for (const QString &spec : program)
+        source.lines.append(programLineOf(spec));
+
+    // The list held a run before: a line blocking Start and a total of 42 minutes.
+    WorkList work;
+    work.append(lineOf("Old", 1, 42, BaseCode::General));
+    work.append(lineOf("Gone", 1, 5, BaseCode::NotFound));
+    work.updateTotals();
+
+    ::programToWork(work, source, BaseCode::Client, {generalBase, clientBase, genuineBase});
+    QCOMPARE(work.headerName(), QString("Detox"));
+    QCOMPARE(work.headerVersion(), 3);
+    QCOMPARE(work.headerNotes(), QString("program notes"));
+    QCOMPARE(work.headerBaseWord(), QString("Client"));
+    QStringList lines;
+    for (const WorkLine &line : work.records())
+        lines << describe(line);
+    QCOMPARE(lines, expected);
+
+    // What the fill of the work table records, and how the lines are written.
+    QCOMPARE(work.updateTotals(), qMax(total, 0));
+    if (total < 0) {
+        QCOMPARE(work.headerWorktime(), QTime(0, 42));
+        QVERIFY(work.baseError());
+    } else {
+        QCOMPARE(Fields::countedMinutes(work.headerWorktime()), total);
+        QCOMPARE(work.baseError(), baseError);
+    }
+    QJsonObject object;
+    work.writeJson(object);
+    for (const QJsonValue &line : object.value("program").toArray())
+        QCOMPARE(line.toObject().value("org").toString(), QString("-61"));
+}
+
+void TestWork::transmitLimit_data()
+{
+    QTest::addColumn<QList<int>>("minutes"); // -1 unset
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("two short lines") << QList<int>{1, 1} << qint64(120) << true;
+    QTest::newRow("an unset time adds nothing") << QList<int>{-1, 30} << qint64(1800) << true;
+    QTest::newRow("18 h 12 min, the most the device counts") << QList<int>{1000, 92} << qint64(65520) << true;
+    QTest::newRow("one minute more") << QList<int>{1000, 93} << qint64(65580) << false;
+    QTest::newRow("19 lines of an hour") << QList<int>(19, 60) << qint64(68400) << false;
+    QTest::newRow("lines of a whole day each") << QList<int>(60, 1439) << qint64(60) * 1439 * 60 << false;
+}
+
+void TestWork::transmitLimit()
+{
+    QFETCH(QList<int>, minutes);
+    QFETCH(qint64, seconds);
+    QFETCH(bool, fits);
+    WorkList work;
+    for (int m : minutes)
+        work.append(lineOf("L", 1, m, BaseCode::General));
+    QCOMPARE(TransmitLimit::runSeconds(work), seconds);
+    QCOMPARE(TransmitLimit::fits(work), fits);
+    // What the session would send: the run plus its margin, in the device's 16 bits.
+    if (fits)
+        QCOMPARE(quint16(seconds + TransmitLimit::MarginSeconds), seconds + TransmitLimit::MarginSeconds);
+    else
+        QVERIFY(TransmitLimit::refusal(seconds).contains(QString::number(seconds / 60)));
 }
 
 QTEST_GUILESS_MAIN(TestWork)
