@@ -43,8 +43,10 @@ int main(int argc, char *argv[])
     QuitOnSignal quitOnSignal;
     int result = 0;
     {
-        MainWindow window(std::make_unique<DesktopServices>(GenuineDownload::chooseUrl(
-            parser.value(presetsUrl), qEnvironmentVariable(GenuineDownload::UrlVariable))));
+        MainWindow::Seams seams;
+        seams.services = std::make_shared<DesktopServices>(
+            GenuineDownload::chooseUrl(parser.value(presetsUrl), qEnvironmentVariable(GenuineDownload::UrlVariable)));
+        MainWindow window(std::move(seams));
         window.show();
         result = app.exec();
     }
