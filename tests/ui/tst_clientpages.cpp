@@ -651,8 +651,6 @@ void TestClientPages::renewProgram()
     QCOMPARE(pages()->currentIndex(), 6);
     QVERIFY(window->appSettings().programsGenuine()); // the program came from the General base
 
-    QSKIP("The work list conversion (MainWindow::programToWork) lands with the Work page; this "
-          "branch has its empty body, so the machine's work list stays empty until the merge.");
     const WorkList &work = window->machineList().records().at(0).work;
     QCOMPARE(work.headerName(), QString("Detox"));
     QCOMPARE(work.headerVersion(), 3);
