@@ -75,9 +75,11 @@ void DeviceSlots::bindSlot(int index, int slot)
     Vorel &session = sessions[slot];
     // The session always connects to the device port; the announced one is only stored.
     session.setTCPIP(machine.ipText(), DevicePort);
-    session.setAutoConnect(machine.autoconnect);
+    // A machine keeping its slot keeps its session's auto-connect: the operator's Disconnect
+    // turned it off, and another device arriving must not turn it back on.
     if (bound[slot])
         return;
+    session.setAutoConnect(machine.autoconnect);
     // Only a slot that changes hands starts its sequencer afresh: a run on a machine that keeps
     // its slot goes on when other machines come and go. And what the session heard from the
     // previous device is no news about this one.

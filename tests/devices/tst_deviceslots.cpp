@@ -47,6 +47,7 @@ private slots:
     void tableStatus_data();
     void tableStatus();
     void announcedDeviceIsConnected();
+    void disconnectSurvivesANewDevice();
 };
 
 void TestDeviceSlots::newSerialIsAddedAtTheTop()
@@ -123,6 +124,30 @@ void TestDeviceSlots::sameAnnouncementRefreshes()
     QVERIFY(rig.pollUntil([&] { return rig.machine(1).lastConnected == rig.clock.time; }, 50));
     QCOMPARE(rig.machines.count(), 2);
     QVERIFY(rig.machine(0).lastConnected != rig.clock.time);
+}
+
+void TestDeviceSlots::disconnectSurvivesANewDevice()
+{
+    SlotsRig rig;
+    QVERIFY(rig.listening);
+    MachineRecord a = machineAt("A", address(125));
+    a.autoconnect = true;
+    a.slot = 0;
+    rig.machines.append(a);
+    rig.duty.bindSlots();
+    QVERIFY(rig.sessions[0].autoConnect());
+
+    // The operator disconnects A; the record keeps its "Auto" box ticked.
+    rig.sessions[0].requestDisconnect();
+    QVERIFY(rig.pollUntil([&] { return !rig.sessions[0].autoConnect(); }, 5));
+
+    SimulatedDevice *device = rig.addDevice(address(126), 70009);
+    QVERIFY(device);
+    QVERIFY(rig.pollUntil([&] { return rig.machines.count() == 2; }, 50));
+    QCOMPARE(rig.machine(1).name, QStringLiteral("A"));
+    QVERIFY(rig.machine(1).autoconnect);
+    QVERIFY(!rig.sessions[0].autoConnect());
+    QVERIFY(rig.sessions[rig.machine(0).slot].autoConnect());
 }
 
 void TestDeviceSlots::sixthSerialEvictsTheFifth()
