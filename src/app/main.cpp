@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/quitonsignal.h"
+#include "widgets/appidentity.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VorelStudio"));
     QApplication::setApplicationVersion(QStringLiteral("6.9.2"));
+    // Lets a desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(AppIdentity::id());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QApplication::applicationName());

@@ -13,6 +13,8 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -107,6 +109,7 @@ private slots:
     void deviceNotices();
     void refreshTakesAnAcceptedNote();
     void aboutDialogIsReused();
+    void windowShowsTheApplicationIcon();
     void machineTableOpensNoEditor();
 
 private:
@@ -501,6 +504,21 @@ void TestMainWindow::refreshTakesAnAcceptedNote()
     notes->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     window->onRefreshTick();
     QVERIFY(!notes->takeAccepted()); // the tick took it
+}
+
+void TestMainWindow::windowShowsTheApplicationIcon()
+{
+    // Every size a desktop asks for comes from its own drawing, none scaled from another.
+    const QIcon icon = window->windowIcon();
+    const QList<int> drawn{16, 22, 24, 32, 48, 64, 128, 256, 512};
+    QCOMPARE(icon.availableSizes().size(), drawn.size());
+    for (const int size : drawn) {
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        // The corners are transparent around the rounded panel; the middle is drawn.
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+    }
 }
 
 void TestMainWindow::aboutDialogIsReused()
