@@ -5,6 +5,7 @@
 // figures are the whole process's: the timer and event loop are measured alone for comparison.
 //
 //   bench_poll [ticks]      (default 1000, paced at 25 ms as the window's timer is)
+#include "cputime.h"
 #include "devices/broadcastudp.h"
 #include "loopback.h"
 #include "devices/deviceslots.h"
@@ -17,12 +18,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include "cputime.h"
+
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <array>
 #include <cstdio>
@@ -34,14 +35,6 @@
 namespace {
 
 constexpr int TickMs = 25;
-
-double processCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
 
 struct Bench {
     SystemClock clock;
@@ -95,12 +88,12 @@ struct Bench {
     void measure(const char *what, int count)
     {
         QElapsedTimer wall;
-        const double cpuBefore = processCpuMs();
+        const double cpuBefore = CpuTime::processMs();
         const std::clock_t clockBefore = std::clock();
         wall.start();
         tickUntil([] { return false; }, count);
         const double wallMs = wall.nsecsElapsed() / 1e6;
-        const double cpuMs = processCpuMs() - cpuBefore;
+        const double cpuMs = CpuTime::processMs() - cpuBefore;
         const double clockMs = double(std::clock() - clockBefore) * 1000.0 / CLOCKS_PER_SEC;
         const double per1000 = cpuMs * 1000.0 / count;
         // At 40 ticks a second, 1,000 ticks take 25 s of one core's time.

@@ -12,6 +12,7 @@
 #include "devices/loglist.h"
 #include "library/presetbase.h"
 #include "library/programbase.h"
+#include "cputime.h"
 #include "loopback.h"
 
 #include <QApplication>
@@ -25,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <ctime>
@@ -44,13 +44,6 @@ struct Figures {
     double cpuMaxUs = 0;
 };
 
-double threadCpuUs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
-
 template <typename Tick>
 Figures time(int count, Tick tick)
 {
@@ -59,11 +52,11 @@ Figures time(int count, Tick tick)
     for (int i = 0; i < count; ++i) {
         QCoreApplication::processEvents(); // socket data reaches the sessions between ticks
         QElapsedTimer timer;
-        const double cpuBefore = threadCpuUs();
+        const double cpuBefore = CpuTime::threadUs();
         timer.start();
         tick();
         us.push_back(double(timer.nsecsElapsed()) / 1000.0);
-        cpu.push_back(threadCpuUs() - cpuBefore);
+        cpu.push_back(CpuTime::threadUs() - cpuBefore);
     }
     Figures f;
     for (int i = 0; i < count; ++i) {
@@ -81,22 +74,14 @@ void printRefresh(const char *what, const Figures &f)
                 what, f.meanUs, f.maxUs, f.cpuMeanUs, f.cpuMaxUs, 100.0 * f.cpuMaxUs / RefreshBudgetUs);
 }
 
-double processCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
 // The process CPU over `ms` of wall time spent in the event loop.
 double cpuOver(int ms)
 {
-    const double before = processCpuMs();
+    const double before = CpuTime::processMs();
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-    return processCpuMs() - before;
+    return CpuTime::processMs() - before;
 }
 
 bool waitFor(const std::function<bool()> &done, int ms)

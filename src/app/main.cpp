@@ -2,6 +2,7 @@
 #include "app/quitonsignal.h"
 #include "library/genuinedownload.h"
 #include "widgets/desktopservices.h"
+#include "widgets/appidentity.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VorelStudio"));
     QApplication::setApplicationVersion(QStringLiteral("6.9.2"));
+    // Lets a desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(AppIdentity::id());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QApplication::applicationName());

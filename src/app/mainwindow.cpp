@@ -13,6 +13,7 @@
 #include "store/logging.h"
 #include "ui_mainwindow.h"
 #include "widgets/aboutdialog.h"
+#include "widgets/appidentity.h"
 #include "widgets/desktopservices.h"
 #include "widgets/dialognotes.h"
 #include "widgets/infoprogramname.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
 
     // The tree is built with page 4 current; the page change is connected only after it.
     ui->setupUi(this);
+    setWindowIcon(AppIdentity::icon());
     connect(ui->MainPage, &QTabWidget::currentChanged, this, &MainWindow::on_MainPage_currentChanged);
     connect(ui->pushButton_about, &QPushButton::clicked, this, &MainWindow::on_pushButton_about_clicked);
     clientPages = std::make_unique<ClientPages>(*ui, clients, ClientPages::Library{programs, presets, workList, settings});

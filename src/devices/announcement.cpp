@@ -31,7 +31,8 @@ bool Announcement::decode(QByteArrayView datagram)
     // Bytes past the end of a short datagram read as zeros, never as a previous datagram's.
     std::array<quint8, MaxDatagram> buffer{};
     const qsizetype length = std::min(datagram.size(), MaxDatagram);
-    std::memcpy(buffer.data(), datagram.data(), size_t(length));
+    if (length > 0) // an empty view may have no data pointer at all, which memcpy must not get
+        std::memcpy(buffer.data(), datagram.data(), size_t(length));
     if (length < qsizetype(Magic.size()) || !std::equal(Magic.begin(), Magic.end(), buffer.begin()))
         return false;
 

@@ -30,6 +30,16 @@ int DeviceSlots::slotOf(int index) const
     return slot >= 0 && slot < Count ? slot : -1;
 }
 
+Vorel &DeviceSlots::session(int slot) const
+{
+    return sessions[slot];
+}
+
+Sequencer &DeviceSlots::sequencer(int slot) const
+{
+    return sequencers[slot];
+}
+
 Vorel *DeviceSlots::sessionOf(int index) const
 {
     const int slot = slotOf(index);

@@ -49,8 +49,10 @@ public:
     // None for a machine past the fifth, nor while its slot still lets go of another device.
     Vorel *sessionOf(int index) const;
     Sequencer *sequencerOf(int index) const;
-    Vorel &session(int slot) const { return sessions[slot]; }
-    Sequencer &sequencer(int slot) const { return sequencers[slot]; }
+    // Defined out of line: span's constexpr operator[] needs the complete types, which clang
+    // instantiates on sight.
+    Vorel &session(int slot) const;
+    Sequencer &sequencer(int slot) const;
 
     // The list operations that change which machine holds which slot.
     void addMachine();

@@ -29,6 +29,8 @@ public:
     bool saveSettings();
     void writeJson(QJsonObject &object) const;
     void readJson(const QJsonObject &object);
+    // Takes the keys of a decoded settings file; what readSettings does once the file is read.
+    void readStored(const StoredObject &object);
 
     QString operatorName() const { return m_operatorName; }
     void setOperatorName(const QString &name) { m_operatorName = name; }
@@ -44,8 +46,6 @@ public:
     void setMachineAutoconnect(bool on) { m_machineAutoconnect = on; }
 
 private:
-    void readStored(const StoredObject &object);
-
     QString m_operatorName;
     QByteArray m_geometry;
     int m_presetsGenuine = 0;

@@ -10,6 +10,8 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -105,6 +107,7 @@ private slots:
     void deviceNotices();
     void refreshTakesAnAcceptedNote();
     void aboutDialogIsReused();
+    void windowShowsTheApplicationIcon();
 
 private:
     template <typename T = QWidget>
@@ -562,6 +565,21 @@ void TestMainWindow::refreshTakesAnAcceptedNote()
     // The tests after this one start without clients again.
     QVERIFY(QFile::remove(back.historyPath()));
     QVERIFY(QFile::remove(data + "clients.dat"));
+}
+
+void TestMainWindow::windowShowsTheApplicationIcon()
+{
+    // Every size a desktop asks for comes from its own drawing, none scaled from another.
+    const QIcon icon = window->windowIcon();
+    const QList<int> drawn{16, 22, 24, 32, 48, 64, 128, 256, 512};
+    QCOMPARE(icon.availableSizes().size(), drawn.size());
+    for (const int size : drawn) {
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        // The corners are transparent around the rounded panel; the middle is drawn.
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+    }
 }
 
 void TestMainWindow::aboutDialogIsReused()

@@ -52,6 +52,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vorel-devsim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VOREL_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
         "Commands on standard input: drop, status on|off, split on|off, garbage on|off, warm, "
         "cool, error <number>, quit."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption addressOption(QStringLiteral("address"),
         QStringLiteral("Loopback address to serve on (default 127.0.0.2)."), QStringLiteral("ip"),
         QStringLiteral("127.0.0.2"));
