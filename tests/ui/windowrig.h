@@ -223,6 +223,9 @@ inline SimulatedDevice *WindowRig::addDevice(quint32 serial, int announceInterva
 
 inline bool WindowRig::waitReady(SimulatedDevice *device, int row)
 {
-    return QTest::qWaitFor([&] { return device->hasClient() && machineCell(row, 4) == QLatin1StringView("Ready"); },
-                           DeviceUp);
+    // The table says "Ready" a few ticks before the session brings the device up from stand-by.
+    return QTest::qWaitFor([&] {
+        return device->hasClient() && machineCell(row, 4) == QLatin1StringView("Ready")
+            && device->phase() == SimulatedDevice::Phase::Ready;
+    }, DeviceUp);
 }
