@@ -26,9 +26,9 @@ using namespace TestFiles;
 namespace {
 
 // One history entry as the tests write it: "type:notes:version:colour[:minutes]".
-HistoryRecord entry(const QString &spec)
+HistoryRecord entry(const QString &description)
 {
-    const QStringList parts = spec.split(':');
+    const QStringList parts = description.split(':');
     HistoryRecord record;
     record.created = Fields::LocalDateTime{QDate(2026, 3, 20), QTime(10, 15)};
     record.type = HistoryRecord::typeValue(parts.at(0), 0);
@@ -160,8 +160,8 @@ void TestClientPages::start(const QList<std::pair<QString, QStringList>> &list)
         clients.append(client);
         clients.setCurrent(clients.count() - 1);
         clients.startEmptyHistory();
-        for (const QString &spec : history)
-            clients.history().append(entry(spec));
+        for (const QString &description : history)
+            clients.history().append(entry(description));
         QVERIFY(clients.saveHistory());
     }
     QVERIFY(clients.saveBase());

@@ -31,9 +31,9 @@ WorkLine lineOf(const QString &name, int version, int minutes, int base, const Q
 }
 
 // A preset written as "name|version|minutes|frequency|notes" (minutes -1: unset).
-Preset presetOf(const QString &spec)
+Preset presetOf(const QString &description)
 {
-    const QStringList f = spec.split(u'|');
+    const QStringList f = description.split(u'|');
     Preset preset;
     preset.name = f.at(0);
     preset.version = f.at(1).toInt();
@@ -43,16 +43,16 @@ Preset presetOf(const QString &spec)
     return preset;
 }
 
-void fillBase(PresetBase &base, const QStringList &specs)
+void fillBase(PresetBase &base, const QStringList &descriptions)
 {
-    for (const QString &spec : specs)
-        base.append(presetOf(spec));
+    for (const QString &description : descriptions)
+        base.append(presetOf(description));
 }
 
 // A program line written as "type|name|version|minutes" (minutes -1: the preset's own time).
-ProgramLine programLineOf(const QString &spec)
+ProgramLine programLineOf(const QString &description)
 {
-    const QStringList f = spec.split(u'|');
+    const QStringList f = description.split(u'|');
     ProgramLine line;
     line.type = Fields::valueOf(LineType::words(), f.at(0), 0);
     line.name = f.at(1);
@@ -355,8 +355,8 @@ void TestWork::programToWork()
     source.name = "Detox";
     source.version = 3;
     source.notes = "program notes";
-    for (const QString &spec : program)
-        source.lines.append(programLineOf(spec));
+    for (const QString &description : program)
+        source.lines.append(programLineOf(description));
 
     // The list held a run before: a line blocking Start and a total of 42 minutes.
     WorkList work;
