@@ -17,7 +17,8 @@ QIcon AppIdentity::icon()
 {
     initResources();
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+    // 512 is for the installed theme; a window never shows it, and decoding it costs start-up time.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/vorelstudio-%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -8,7 +8,7 @@
 namespace AppIdentity {
 
 QString id();
-// The icon in every size it is drawn at, so no size is scaled from a far larger one.
+// The window icon in every size a window shows, each drawn at that size rather than scaled.
 QIcon icon();
 
 } // namespace AppIdentity

@@ -571,7 +571,7 @@ void TestMainWindow::windowShowsTheApplicationIcon()
 {
     // Every size a desktop asks for comes from its own drawing, none scaled from another.
     const QIcon icon = window->windowIcon();
-    const QList<int> drawn{16, 22, 24, 32, 48, 64, 128, 256, 512};
+    const QList<int> drawn{16, 22, 24, 32, 48, 64, 128, 256};
     QCOMPARE(icon.availableSizes().size(), drawn.size());
     for (const int size : drawn) {
         const QImage image = icon.pixmap(QSize(size, size)).toImage();
