@@ -87,8 +87,6 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     const bool settingsRead = settings.readSettings();
 
     setWindowModality(Qt::ApplicationModal);
-    aboutDialog = std::make_unique<AboutDialog>();
-    aboutDialog->setWindowModality(Qt::WindowModal);
     programNameDialog = std::make_unique<InfoProgramName>();
     programNameDialog->setWindowModality(Qt::WindowModal);
     notesDialog = new DialogNotes(this);
@@ -269,6 +267,11 @@ void MainWindow::on_MainPage_currentChanged(int index)
 
 void MainWindow::on_pushButton_about_clicked()
 {
+    // Made at the first request: its images would slow every start-up.
+    if (!aboutDialog) {
+        aboutDialog = std::make_unique<AboutDialog>();
+        aboutDialog->setWindowModality(Qt::WindowModal);
+    }
     aboutDialog->show();
 }
 

@@ -10,23 +10,27 @@
 
 FileDownloader::FileDownloader(QObject *parent)
     : QObject(parent)
-    , manager(new QNetworkAccessManager(this))
 {
-    connect(manager, &QNetworkAccessManager::finished, this, &FileDownloader::fileDownloaded);
 }
 
 FileDownloader::~FileDownloader()
 {
-    disconnect(manager, nullptr, this, nullptr);
+    if (manager)
+        disconnect(manager, nullptr, this, nullptr);
 }
 
 bool FileDownloader::download(const QUrl &url)
 {
     if (running)
         return false;
+    if (!manager) {
+        manager = new QNetworkAccessManager(this);
+        connect(manager, &QNetworkAccessManager::finished, this, &FileDownloader::fileDownloaded);
+    }
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(UserAgent.data(), UserAgent.size()));
-    request.setSslConfiguration(ssl);
+    if (ssl)
+        request.setSslConfiguration(*ssl);
     qCDebug(lcLibrary) << "download" << url.toString();
     running = true;
     QNetworkReply *reply = manager->get(request);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -48,7 +49,9 @@ private:
     QNetworkAccessManager *manager = nullptr;
     QByteArray data;
     QString error;
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    // The network stack and the system's certificates are loaded at the first request, not at
+    // start-up, which they would slow by a good part.
+    std::optional<QSslConfiguration> ssl;
     std::chrono::milliseconds limit{30000};
     bool running = false;
 };

@@ -591,11 +591,7 @@ void TestMainWindow::aboutDialogIsReused()
                 found << about;
         return found;
     };
-    QCOMPARE(abouts().size(), 1);
-    AboutDialog *about = abouts().first();
-    QVERIFY(!about->parent());
-    QCOMPARE(about->windowModality(), Qt::WindowModal);
-    QVERIFY(about->isHidden());
+    QVERIFY(abouts().isEmpty()); // made at the first click
 
     // Clicked through the platform, so a dialog shut out by the window's own modality would show here.
     window->show();
@@ -604,6 +600,10 @@ void TestMainWindow::aboutDialogIsReused()
     auto *open = get<QPushButton>("pushButton_about");
     QTRY_VERIFY(open->isVisible());
     platformClick(open);
+    QTRY_COMPARE(abouts().size(), 1);
+    AboutDialog *about = abouts().first();
+    QVERIFY(!about->parent());
+    QCOMPARE(about->windowModality(), Qt::WindowModal);
     QTRY_VERIFY(about->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(about));
     platformClick(open); // already shown: nothing more
