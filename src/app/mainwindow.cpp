@@ -144,6 +144,7 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
         *ui, *this, *services, *downloader,
         Backup::Data{clients, programs, presets, genuinePresets, workList, machines, settings, &machineSlots},
         [this](const QString &text) { showPopup(text); });
+    toolsPage->setGenuineReplaced([this] { presetPages->genuineReplaced(); });
 
     // Placed once the pages are filled: their two-line tab titles raise the minimum height.
     restoreWindowGeometry(settingsRead);

@@ -125,6 +125,18 @@ void PresetPages::showSource(int selector)
     radios[validSelector(selector)]->setChecked(true);
 }
 
+void PresetPages::genuineReplaced()
+{
+    if (active && editedSelector == Genuine) {
+        clearEditor();
+        ui.tab_preset->setEnabled(false);
+    }
+    if (shownSelector == Genuine) {
+        selected = 0;
+        refillTable();
+    }
+}
+
 void PresetPages::refreshSelection(bool clientNameEmpty)
 {
     QTableView *table = ui.tableWidget_presetSelection;

@@ -40,6 +40,10 @@ public:
     // 2 Genuine).
     void showSource(int selector);
 
+    // The Genuine base was replaced (import, download): the table lists it again, and an editor
+    // open on one of its presets lets go, so its old fields are not written over the new ones.
+    void genuineReplaced();
+
     // The 250 ms refresh while the selection page is shown.
     void refreshSelection(bool clientNameEmpty);
 
