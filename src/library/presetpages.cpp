@@ -254,21 +254,9 @@ void PresetPages::on_pushButton_presetSelection_moveDown_clicked()
 
 void PresetPages::move(int step)
 {
-    PresetBase &base = shownBase();
-    const int record = table.record();
-    const int neighbour = record + step;
-    if (record < 0 || neighbour < 0 || neighbour >= base.count())
-        return;
-    // The neighbour in the base, even one the search hides.
-    base.swapRecords(record, neighbour);
-    if (isNew && shownSelector == editedSelector) {
-        if (newIndex == record)
-            newIndex = neighbour;
-        else if (newIndex == neighbour)
-            newIndex = record;
-    }
-    table.refillOnto(neighbour); // the selection follows the moved preset
-    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
+    // An uncommitted new preset in this base keeps its place on its record.
+    if (table.moveSelected(shownBase(), step, isNew && shownSelector == editedSelector ? &newIndex : nullptr))
+        refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
 void PresetPages::on_pushButton_presetSelection_toProgram_clicked()

@@ -232,21 +232,9 @@ void ProgramPages::on_pushButton_programSelection_delete_clicked()
 
 void ProgramPages::move(int step)
 {
-    ProgramBase &base = shownBase();
-    const int record = table.record();
-    const int neighbour = record + step;
-    if (record < 0 || neighbour < 0 || neighbour >= base.count())
-        return;
-    // The neighbour in the base, even one the search hides.
-    base.swapRecords(record, neighbour);
-    if (isNew && shownGeneral == editedGeneral) {
-        if (newIndex == record)
-            newIndex = neighbour;
-        else if (newIndex == neighbour)
-            newIndex = record;
-    }
-    table.refillOnto(neighbour); // the selection follows the moved program
-    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
+    // An uncommitted new program in this base keeps its place on its record.
+    if (table.moveSelected(shownBase(), step, isNew && shownGeneral == editedGeneral ? &newIndex : nullptr))
+        refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
 void ProgramPages::on_pushButton_programSelection_toWork_clicked()

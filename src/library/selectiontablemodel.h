@@ -101,6 +101,24 @@ public:
     void refillOnto(int record);
     // Puts the remembered row on the row that lists this record, when one does.
     void selectRecord(int record);
+    // Swaps the selected record with its neighbour in the base, even one the search hides; the
+    // selection follows the moved record, and so does a record index the page tracks (null: none).
+    // False when there is no such neighbour.
+    template <typename Base>
+    bool moveSelected(Base &base, int step, int *tracked)
+    {
+        const int moved = record();
+        const int neighbour = moved + step;
+        if (moved < 0 || neighbour < 0 || neighbour >= base.count())
+            return false;
+        base.swapRecords(moved, neighbour);
+        if (tracked && *tracked == moved)
+            *tracked = neighbour;
+        else if (tracked && *tracked == neighbour)
+            *tracked = moved;
+        refillOnto(neighbour);
+        return true;
+    }
 
 private:
     void reselect();
