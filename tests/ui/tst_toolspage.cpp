@@ -1,6 +1,7 @@
 // The Tools page through the real main window: the test answers the file dialogs, catches the
 // restart and runs the HTTPS server the presets come from.
 #include "app/mainwindow.h"
+#include "windowwidgets.h"
 #include "clients/clientbase.h"
 #include "library/filedownloader.h"
 #include "settings/backup.h"
@@ -109,10 +110,7 @@ private:
     template <typename T = QWidget>
     T *get(const char *name) const
     {
-        T *w = window->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return widgetOf<T>(window, name);
     }
 
     std::unique_ptr<QTemporaryDir> home;
