@@ -276,8 +276,13 @@ void ProgramPages::on_pushButton_program_programToWork_clicked()
         return;
     }
     commit();
-    // The open program, wherever it stands now, is the one that goes to work.
-    if (isProgramOpen() && editedGeneral == shownGeneral && editedBase().find(openedKey.name, openedKey.version) > 0)
+    // The open program, wherever it stands now, is the one that goes to work. The work list is
+    // taken from the base the selection page shows: that page turns to the program's base first.
+    if (isProgramOpen() && editedGeneral != shownGeneral) {
+        settings.setProgramsGenuine(editedGeneral);
+        enterSelection();
+    }
+    if (isProgramOpen() && editedBase().find(openedKey.name, openedKey.version) > 0)
         table.selectRecord(editedBase().current());
     if (programToWork)
         programToWork(table.row());

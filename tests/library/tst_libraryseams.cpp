@@ -18,8 +18,11 @@ private slots:
     void openRecordStaysWithItsClient();
     void programToWorkFillsTheSelectedMachine_data();
     void programToWorkFillsTheSelectedMachine();
+    void editorSendsItsOwnProgramWhateverTheSelectionShows();
 
 private:
+    // A machine on a loopback address of its own, selected as the only one.
+    void addMachine();
     // "Anna" (first) and "Bert", each with the preset "Mine" 1 and the program "Prog" 1.
     void writeTwoClients();
     // Opens the first record of the client base in its editor and changes one field.
@@ -42,6 +45,15 @@ void TestLibrarySeams::writeTwoClients()
         QVERIFY(clients.saveHistory());
         files.insert(name, clients.historyPath());
     }
+}
+
+void TestLibrarySeams::addMachine()
+{
+    MachineList &machines = window->machineList();
+    machines.addMachine();
+    const quint32 address = QHostAddress(Loopback::freeAddress()).toIPv4Address();
+    QVERIFY(address != 0);
+    machines.records()[0].ip = machines.records()[0].sip = address;
 }
 
 void TestLibrarySeams::editClientRecord(bool program)
@@ -130,11 +142,8 @@ void TestLibrarySeams::programToWorkFillsTheSelectedMachine()
     writePrograms(data + "programs.dat",
                   {makeProgram("Other", 1, {{"Alpha", 1}}), makeProgram("Duo", 1, {{"Alpha", 1}, {"Beta", 2, 7}})});
     start();
-    MachineList &machines = window->machineList();
-    machines.addMachine();
-    const quint32 address = QHostAddress(Loopback::freeAddress()).toIPv4Address();
-    QVERIFY(address != 0);
-    machines.records()[0].ip = machines.records()[0].sip = address;
+    addMachine();
+    const MachineList &machines = window->machineList();
 
     showPrograms(true);
     selectRow("tableWidget_programSelection", 1);
@@ -154,6 +163,33 @@ void TestLibrarySeams::programToWorkFillsTheSelectedMachine()
     QCOMPARE(work.records().at(1).name, QString("Beta"));
     QCOMPARE(get<QLabel>("label_programName")->text(), QString("Duo.v.1"));
     QCOMPARE(get<QTableWidget>("tableWidget_work")->rowCount(), 2);
+}
+
+void TestLibrarySeams::editorSendsItsOwnProgramWhateverTheSelectionShows()
+{
+    writePresets(data + "presets.dat", {{"Alpha", 1, "1000", 3}});
+    writePrograms(data + "programs.dat", {makeProgram("General", 1, {{"Alpha", 1}})});
+    files.clear();
+    writeTwoClients();
+    start();
+    addMachine();
+
+    // Anna's program open in the editor; the selection page then shows the General base.
+    editClientRecord(true);
+    pages()->setCurrentIndex(2);
+    QTest::mouseClick(get<QRadioButton>("radioButton_programGenuine"), Qt::LeftButton);
+    QVERIFY(get<QRadioButton>("radioButton_programGenuine")->isChecked());
+    selectRow("tableWidget_programSelection", 0);
+    pages()->setCurrentIndex(3);
+    QTRY_VERIFY(get("pushButton_program_programToWork")->isEnabled());
+    click("pushButton_program_programToWork");
+
+    QCOMPARE(window->currentPageIndex(), 6);
+    const WorkList &work = window->machineList().records().at(0).work;
+    QCOMPARE(work.headerName(), QString("Prog"));
+    QCOMPARE(work.headerBaseWord(), QString("Client"));
+    QCOMPARE(work.count(), 1);
+    QCOMPARE(work.records().at(0).name, QString("Mine"));
 }
 
 QTEST_MAIN(TestLibrarySeams)
