@@ -151,10 +151,7 @@ SelectionTable::SelectionTable(QTableView *view, SelectionTableModel &model)
 
 void SelectionTable::refill()
 {
-    refilling = true;
-    model.refill();
-    reselect();
-    refilling = false;
+    refillOnto(-1); // no record to follow: the remembered row stays
 }
 
 void SelectionTable::refilter()
