@@ -62,19 +62,21 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     setWindowIcon(AppIdentity::icon());
     connect(ui->MainPage, &QTabWidget::currentChanged, this, &MainWindow::on_MainPage_currentChanged);
     connect(ui->pushButton_about, &QPushButton::clicked, this, &MainWindow::on_pushButton_about_clicked);
+    // The one way pages show a transient message.
+    const auto toPopup = [this](const QString &text) { showPopup(text); };
     clientPages = std::make_unique<ClientPages>(*ui, clients, ClientPages::Library{programs, presets, workList, settings});
     programPages = std::make_unique<ProgramPages>(*ui, settings, programs, clients, presets, genuinePresets);
     programPages->setToWork([this](int row) { programToWork(row); });
     programPages->setNameNotice([this] { programNameDialog->show(); });
     presetPages = std::make_unique<PresetPages>(*ui, settings, presets, genuinePresets, clients, *programPages);
-    presetPages->setPopup([this](const QString &text) { showPopup(text); });
+    presetPages->setPopup(toPopup);
     devicePage = std::make_unique<DevicePage>(
         *ui, machines, machineSlots,
         DevicePage::Host{[this] { markDeviceTableDirty(); },
                          [this](int count, const QString &nickname) { updateWorkTabTitle(count, nickname); }});
     workPage = std::make_unique<WorkPage>(
         *ui, WorkPage::Data{machines, machineSlots, clients, settings, programs, presets, genuinePresets},
-        *devicePage, [this](const QString &text) { showPopup(text); });
+        *devicePage, toPopup);
 
     buildInfoBar();
     buildPopup();
@@ -98,7 +100,7 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
                                programPages->clearEditor();
                            },
                            [this](int row) { programToWork(row); },
-                           [this](const QString &text) { showPopup(text); }});
+                           toPopup});
 
     const QString data = settings.dataDir();
     presets.setPath(data + QStringLiteral("presets.dat"));
@@ -141,7 +143,8 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     toolsPage = std::make_unique<ToolsPage>(
         *ui, *this, *services, *downloader,
         Backup::Data{clients, programs, presets, genuinePresets, workList, machines, settings, &machineSlots},
-        [this](const QString &text) { showPopup(text); });
+        toPopup);
+    toolsPage->setGenuineReplaced([this] { presetPages->genuineReplaced(); });
 
     // Placed once the pages are filled: their two-line tab titles raise the minimum height.
     restoreWindowGeometry(settingsRead);

@@ -39,18 +39,16 @@ PresetPages::PresetPages(Ui::MainWindow &ui, Settings &settings, PresetBase &gen
     , genuine(genuine)
     , clients(clients)
     , programs(programs)
+    , table(ui.tableWidget_presetSelection, model)
 {
     model.setBase(&shownBase());
-    QTableView *table = ui.tableWidget_presetSelection;
-    table->setModel(&model);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setDefaultSectionSize(50);
+    QTableView *view = ui.tableWidget_presetSelection;
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(50);
 
-    QObject::connect(ui.lineEdit_presetSelection_search, &QLineEdit::textChanged, table,
+    QObject::connect(ui.lineEdit_presetSelection_search, &QLineEdit::textChanged, view,
                      [this](const QString &text) { on_lineEdit_presetSelection_search_textChanged(text); });
-    QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, table,
-                     [this] { onSelectionChanged(); });
-    QObject::connect(table, &QAbstractItemView::doubleClicked, table,
+    QObject::connect(view, &QAbstractItemView::doubleClicked, view,
                      [this](const QModelIndex &index) { on_tableWidget_presetSelection_doubleClicked(index); });
     const std::pair<QPushButton *, void (PresetPages::*)()> buttons[] = {
         {ui.pushButton_presetSelection_clear, &PresetPages::on_pushButton_presetSelection_clear_clicked},
@@ -125,10 +123,22 @@ void PresetPages::showSource(int selector)
     radios[validSelector(selector)]->setChecked(true);
 }
 
+void PresetPages::genuineReplaced()
+{
+    if (active && editedSelector == Genuine) {
+        clearEditor();
+        ui.tab_preset->setEnabled(false);
+    }
+    if (shownSelector == Genuine) {
+        table.setRow(0);
+        refillTable();
+    }
+}
+
 void PresetPages::refreshSelection(bool clientNameEmpty)
 {
-    QTableView *table = ui.tableWidget_presetSelection;
-    TableColumns::apply(table, ColumnWidths::presetSelection(table->width()));
+    QTableView *view = ui.tableWidget_presetSelection;
+    TableColumns::apply(view, ColumnWidths::presetSelection(view->width()));
 
     const bool editable = !(ui.radioButton_presetClient->isChecked() && clientNameEmpty);
     for (QWidget *button : {ui.pushButton_presetSelection_new, ui.pushButton_presetSelection_delete,
@@ -139,54 +149,15 @@ void PresetPages::refreshSelection(bool clientNameEmpty)
 
 void PresetPages::refillTable()
 {
-    refilling = true;
-    model.refill();
-    reselect();
-    refilling = false;
+    table.refill();
     refreshSelection(ui.lineEdit_client_name->text().isEmpty());
-}
-
-void PresetPages::refilterTable(int selectedRecord)
-{
-    refilling = true;
-    model.refilter();
-    // The selection stays on its preset while that preset is listed.
-    selectRecord(selectedRecord);
-    reselect();
-    refilling = false;
-    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
-}
-
-void PresetPages::reselect()
-{
-    // A remembered row beyond a shorter list stays remembered; nothing is shown selected.
-    if (selected < model.rowCount())
-        ui.tableWidget_presetSelection->selectRow(selected);
-}
-
-void PresetPages::onSelectionChanged()
-{
-    if (refilling)
-        return;
-    const QModelIndexList rows = ui.tableWidget_presetSelection->selectionModel()->selectedRows();
-    selected = rows.isEmpty() ? 0 : rows.first().row();
 }
 
 void PresetPages::on_lineEdit_presetSelection_search_textChanged(const QString &text)
 {
-    const int record = model.recordAt(selected);
     shownBase().setFilter(text);
-    refilterTable(record);
-}
-
-void PresetPages::selectRecord(int record)
-{
-    for (int row = 0; record >= 0 && row < model.rowCount(); ++row) {
-        if (model.recordAt(row) == record) {
-            selected = row;
-            return;
-        }
-    }
+    table.refilter();
+    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
 void PresetPages::on_pushButton_presetSelection_clear_clicked()
@@ -203,7 +174,7 @@ void PresetPages::on_radioButton_preset_clicked(int selector)
 
 void PresetPages::on_tableWidget_presetSelection_doubleClicked(const QModelIndex &index)
 {
-    selected = index.row();
+    table.setRow(index.row());
     if (index.column() == 3 || index.column() == 4)
         openSelected();
     else if (index.column() <= 1 && programs.isProgramOpen())
@@ -217,9 +188,9 @@ void PresetPages::on_pushButton_presetSelection_edit_clicked()
 
 void PresetPages::openSelected()
 {
-    qCDebug(lcLibrary) << "tw selct item" << selected;
+    qCDebug(lcLibrary) << "tw selct item" << table.row();
     PresetBase &base = shownBase();
-    const int record = model.recordAt(selected);
+    const int record = table.record();
     if (record < 0 && base.count() > 0)
         return; // a row beyond the list opens nothing rather than another preset
     editedSelector = shownSelector;
@@ -241,7 +212,7 @@ void PresetPages::on_pushButton_presetSelection_new_clicked()
 {
     editedSelector = shownSelector;
     PresetBase &edited = baseOf(editedSelector);
-    const int record = model.recordAt(selected);
+    const int record = table.record();
     edited.setCurrent(record < 0 ? edited.count() : record);
     edited.insertNew(settings.operatorName());
     clearEditor();
@@ -256,7 +227,7 @@ void PresetPages::on_pushButton_presetSelection_new_clicked()
 void PresetPages::on_pushButton_presetSelection_delete_clicked()
 {
     PresetBase &base = shownBase();
-    const int record = model.recordAt(selected);
+    const int record = table.record();
     if (record < 0)
         return;
     base.setCurrent(record);
@@ -283,24 +254,9 @@ void PresetPages::on_pushButton_presetSelection_moveDown_clicked()
 
 void PresetPages::move(int step)
 {
-    PresetBase &base = shownBase();
-    const int record = model.recordAt(selected);
-    const int neighbour = record + step;
-    if (record < 0 || neighbour < 0 || neighbour >= base.count())
-        return;
-    // The neighbour in the base, even one the search hides.
-    base.swapRecords(record, neighbour);
-    if (isNew && shownSelector == editedSelector) {
-        if (newIndex == record)
-            newIndex = neighbour;
-        else if (newIndex == neighbour)
-            newIndex = record;
-    }
-    refilling = true;
-    model.refill();
-    refilling = false;
-    selectRecord(neighbour); // the selection follows the moved preset
-    refillTable();
+    // An uncommitted new preset in this base keeps its place on its record.
+    if (table.moveSelected(shownBase(), step, isNew && shownSelector == editedSelector ? &newIndex : nullptr))
+        refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
 void PresetPages::on_pushButton_presetSelection_toProgram_clicked()
@@ -311,7 +267,7 @@ void PresetPages::on_pushButton_presetSelection_toProgram_clicked()
 void PresetPages::addSelectedToProgram()
 {
     PresetBase &base = shownBase();
-    const int record = model.recordAt(selected);
+    const int record = table.record();
     if (record < 0 || !programs.isProgramOpen())
         return;
     if (shownSelector == Client && programs.editedIsGeneral()) {

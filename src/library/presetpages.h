@@ -40,11 +40,15 @@ public:
     // 2 Genuine).
     void showSource(int selector);
 
+    // The Genuine base was replaced (import, download): the table lists it again, and an editor
+    // open on one of its presets lets go, so its old fields are not written over the new ones.
+    void genuineReplaced();
+
     // The 250 ms refresh while the selection page is shown.
     void refreshSelection(bool clientNameEmpty);
 
     bool editorActive() const { return active; }
-    int selectedRow() const { return selected; }
+    int selectedRow() const { return table.row(); }
     PresetTableModel &tableModel() { return model; }
 
     // Handlers, named after the widgets and signals they serve.
@@ -72,11 +76,6 @@ private:
     PresetBase &shownBase() { return baseOf(shownSelector); }
     void saveBase(int selector);
     void refillTable();
-    void refilterTable(int selectedRecord);
-    // Puts the selection on the row that lists this record, when one does.
-    void selectRecord(int record);
-    void reselect();
-    void onSelectionChanged();
     void openSelected();
     void loadEditor();
     void commit();
@@ -95,10 +94,9 @@ private:
     ProgramPages &programs;
     std::function<void(const QString &)> showPopup;
     PresetTableModel model;
+    SelectionTable table;
 
     int shownSelector = Client;
-    int selected = 0;
-    bool refilling = false;
     int editedSelector = General;
     bool active = false;
     bool isNew = false;

@@ -23,19 +23,17 @@ ProgramPages::ProgramPages(Ui::MainWindow &ui, Settings &settings, ProgramBase &
     , clients(clients)
     , generalPresets(generalPresets)
     , genuinePresets(genuinePresets)
+    , table(ui.tableWidget_programSelection, model)
     , linesTable(*ui.tableWidget_program, *ui.label_program_totalTime, [this] { return presetBases(); })
 {
     model.setBase(&shownBase());
-    QTableView *table = ui.tableWidget_programSelection;
-    table->setModel(&model);
+    QTableView *view = ui.tableWidget_programSelection;
 
-    QObject::connect(ui.lineEdit_programSelection_search, &QLineEdit::textChanged, table,
+    QObject::connect(ui.lineEdit_programSelection_search, &QLineEdit::textChanged, view,
                      [this](const QString &text) { on_lineEdit_programSelection_search_textChanged(text); });
-    QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, table,
-                     [this] { onSelectionChanged(); });
-    QObject::connect(table, &QAbstractItemView::doubleClicked, table,
+    QObject::connect(view, &QAbstractItemView::doubleClicked, view,
                      [this](const QModelIndex &index) { on_tableWidget_programSelection_doubleClicked(index); });
-    QObject::connect(ui.radioButton_programGenuine, &QRadioButton::toggled, table,
+    QObject::connect(ui.radioButton_programGenuine, &QRadioButton::toggled, view,
                      [this] { on_radioButton_programGenuine_toggled(); });
 
     const std::pair<QPushButton *, std::function<void()>> buttons[] = {
@@ -111,8 +109,8 @@ void ProgramPages::showSource(bool generalBase)
 
 void ProgramPages::refreshSelection(bool clientNameEmpty)
 {
-    QTableView *table = ui.tableWidget_programSelection;
-    TableColumns::apply(table, ColumnWidths::programSelection(table->width()));
+    QTableView *view = ui.tableWidget_programSelection;
+    TableColumns::apply(view, ColumnWidths::programSelection(view->width()));
 
     const bool editable = !(ui.radioButton_programClient->isChecked() && clientNameEmpty);
     for (QWidget *button : {ui.pushButton_programSelection_new, ui.pushButton_programSelection_delete,
@@ -142,38 +140,16 @@ void ProgramPages::updateToWorkButtons(bool sequencerRunning, bool clientNameEmp
 
 void ProgramPages::refillTable()
 {
-    refilling = true;
-    model.refill();
-    reselect();
-    refilling = false;
+    table.refill();
     refreshSelection(ui.lineEdit_client_name->text().isEmpty());
-}
-
-void ProgramPages::reselect()
-{
-    if (selected < model.rowCount())
-        ui.tableWidget_programSelection->selectRow(selected);
-}
-
-void ProgramPages::onSelectionChanged()
-{
-    if (refilling)
-        return;
-    const QModelIndexList rows = ui.tableWidget_programSelection->selectionModel()->selectedRows();
-    selected = rows.isEmpty() ? 0 : rows.first().row();
 }
 
 void ProgramPages::on_lineEdit_programSelection_search_textChanged(const QString &text)
 {
-    const int record = model.recordAt(selected);
     shownBase().setFilter(text);
-    refilling = true;
-    model.refilter();
     // The selection stays on its program while that program is listed (the search is emptied when
     // the page is left, and the editor sends the selected program to work).
-    selectRecord(record);
-    reselect();
-    refilling = false;
+    table.refilter();
     refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
@@ -186,7 +162,7 @@ void ProgramPages::on_radioButton_programGenuine_toggled()
 
 void ProgramPages::on_tableWidget_programSelection_doubleClicked(const QModelIndex &index)
 {
-    selected = index.row();
+    table.setRow(index.row());
     if (index.column() <= 1)
         openSelected();
 }
@@ -198,8 +174,8 @@ void ProgramPages::on_pushButton_programSelection_edit_clicked()
 
 void ProgramPages::openSelected()
 {
-    qCDebug(lcLibrary) << "programs select item" << selected;
-    const int record = model.recordAt(selected);
+    qCDebug(lcLibrary) << "programs select item" << table.row();
+    const int record = table.record();
     editedGeneral = shownGeneral;
     ProgramBase &edited = editedBase();
     if (record < 0) {
@@ -220,7 +196,7 @@ void ProgramPages::on_pushButton_programSelection_new_clicked()
     qCDebug(lcLibrary) << "new program";
     editedGeneral = shownGeneral;
     ProgramBase &edited = editedBase();
-    const int record = model.recordAt(selected);
+    const int record = table.record();
     edited.setCurrent(record < 0 ? edited.count() : record);
     edited.insertNew(settings.operatorName());
     const int inserted = edited.current();
@@ -238,7 +214,7 @@ void ProgramPages::on_pushButton_programSelection_delete_clicked()
 {
     qCDebug(lcLibrary) << "delete program";
     ProgramBase &base = shownBase();
-    const int record = model.recordAt(selected);
+    const int record = table.record();
     if (record < 0)
         return;
     base.setCurrent(record);
@@ -256,30 +232,15 @@ void ProgramPages::on_pushButton_programSelection_delete_clicked()
 
 void ProgramPages::move(int step)
 {
-    ProgramBase &base = shownBase();
-    const int record = model.recordAt(selected);
-    const int neighbour = record + step;
-    if (record < 0 || neighbour < 0 || neighbour >= base.count())
-        return;
-    // The neighbour in the base, even one the search hides.
-    base.swapRecords(record, neighbour);
-    if (isNew && shownGeneral == editedGeneral) {
-        if (newIndex == record)
-            newIndex = neighbour;
-        else if (newIndex == neighbour)
-            newIndex = record;
-    }
-    refilling = true;
-    model.refill();
-    refilling = false;
-    selectRecord(neighbour); // the selection follows the moved program
-    refillTable();
+    // An uncommitted new program in this base keeps its place on its record.
+    if (table.moveSelected(shownBase(), step, isNew && shownGeneral == editedGeneral ? &newIndex : nullptr))
+        refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
 void ProgramPages::on_pushButton_programSelection_toWork_clicked()
 {
     if (programToWork)
-        programToWork(selected);
+        programToWork(table.row());
 }
 
 // The editor page.
@@ -315,21 +276,16 @@ void ProgramPages::on_pushButton_program_programToWork_clicked()
         return;
     }
     commit();
-    // The open program, wherever it stands now, is the one that goes to work.
-    if (isProgramOpen() && editedGeneral == shownGeneral && editedBase().find(openedKey.name, openedKey.version) > 0)
-        selectRecord(editedBase().current());
-    if (programToWork)
-        programToWork(selected);
-}
-
-void ProgramPages::selectRecord(int record)
-{
-    for (int row = 0; record >= 0 && row < model.rowCount(); ++row) {
-        if (model.recordAt(row) == record) {
-            selected = row;
-            return;
-        }
+    // The open program, wherever it stands now, is the one that goes to work. The work list is
+    // taken from the base the selection page shows: that page turns to the program's base first.
+    if (isProgramOpen() && editedGeneral != shownGeneral) {
+        settings.setProgramsGenuine(editedGeneral);
+        enterSelection();
     }
+    if (isProgramOpen() && editedBase().find(openedKey.name, openedKey.version) > 0)
+        table.selectRecord(editedBase().current());
+    if (programToWork)
+        programToWork(table.row());
 }
 
 ProgramPages::Key ProgramPages::typedKey() const

@@ -56,7 +56,7 @@ public:
     // A new first line naming that preset, with the preset's own time; commits at once.
     void addPresetLine(const QString &name, int version);
 
-    int selectedRow() const { return selected; }
+    int selectedRow() const { return table.row(); }
     const QList<ProgramLine> &lines() const { return linesTable.lines(); }
     int cachedTotal() const { return linesTable.cachedTotal(); }
     ProgramTableModel &tableModel() { return model; }
@@ -85,10 +85,6 @@ private:
     PresetBases presetBases();
     void saveBase(bool general);
     void refillTable();
-    void reselect();
-    void onSelectionChanged();
-    // Puts the selection on the row that lists this record, when one does.
-    void selectRecord(int record);
     void openSelected();
     void loadEditor();
     void commit();
@@ -108,11 +104,10 @@ private:
     std::function<void(int)> programToWork;
     std::function<void()> showNameNotice;
     ProgramTableModel model;
+    SelectionTable table;
     ProgramLinesTable linesTable;
 
     bool shownGeneral = false;
-    int selected = 0;
-    bool refilling = false;
     bool editedGeneral = true;
     bool active = false;
     bool isNew = false;

@@ -3,6 +3,8 @@
 #include "store/fields.h"
 #include "store/matchfilter.h"
 
+#include <QItemSelectionModel>
+
 SelectionTableModel::SelectionTableModel(QStringList headers)
     : headers(std::move(headers))
 {
@@ -80,7 +82,7 @@ void SelectionTableModel::listMatches()
 }
 
 PresetTableModel::PresetTableModel()
-    : SelectionTableModel({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Description"),
+    : BaseTableModel({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Description"),
                            QStringLiteral("Frequency"), QStringLiteral("Time\nmin")})
 {
 }
@@ -110,7 +112,7 @@ QVariant PresetTableModel::cell(int record, int column, int role) const
 }
 
 ProgramTableModel::ProgramTableModel()
-    : SelectionTableModel({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Description"),
+    : BaseTableModel({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Description"),
                            QStringLiteral("Time\nmin")})
 {
 }
@@ -136,4 +138,61 @@ QVariant ProgramTableModel::cell(int record, int column, int role) const
         }
     }
     return {};
+}
+
+SelectionTable::SelectionTable(QTableView *view, SelectionTableModel &model)
+    : view(view)
+    , model(model)
+{
+    view->setModel(&model);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+                     [this] { onSelectionChanged(); });
+}
+
+void SelectionTable::refill()
+{
+    refillOnto(-1); // no record to follow: the remembered row stays
+}
+
+void SelectionTable::refilter()
+{
+    const int shown = record(); // the rows still list the old search
+    refilling = true;
+    model.refilter();
+    selectRecord(shown);
+    reselect();
+    refilling = false;
+}
+
+void SelectionTable::refillOnto(int record)
+{
+    refilling = true;
+    model.refill();
+    selectRecord(record);
+    reselect();
+    refilling = false;
+}
+
+void SelectionTable::selectRecord(int record)
+{
+    for (int row = 0; record >= 0 && row < model.rowCount(); ++row) {
+        if (model.recordAt(row) == record) {
+            selected = row;
+            return;
+        }
+    }
+}
+
+void SelectionTable::reselect()
+{
+    if (selected < model.rowCount())
+        view->selectRow(selected);
+}
+
+void SelectionTable::onSelectionChanged()
+{
+    if (refilling)
+        return;
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    selected = rows.isEmpty() ? 0 : rows.first().row();
 }

@@ -41,7 +41,9 @@ ToolsPage::ToolsPage(Ui::MainWindow &ui, QWidget &window, PageServices &services
 void ToolsPage::on_pushButton_import_clicked()
 {
     const QString path = services.openFileName(&window, csvCaption, data.settings.exportDir(), csvFilter);
-    data.genuinePresets.importCsv(path); // a cancelled dialog gives a path that does not open
+    // A cancelled dialog gives a path that does not open.
+    if (data.genuinePresets.importCsv(path) > 0 && genuineReplaced)
+        genuineReplaced();
     data.genuinePresets.saveBase();
 }
 
@@ -75,6 +77,8 @@ void ToolsPage::loadFile()
     QString failure = downloader.errorText();
     if (failure.isEmpty())
         failure = GenuineDownload::takeInto(data.genuinePresets, downloader.downloadedData());
+    if (failure.isEmpty() && genuineReplaced)
+        genuineReplaced();
     showPopup(failure.isEmpty() ? QStringLiteral("Presets downloaded") : QStringLiteral("Presets not downloaded: ") + failure);
 }
 

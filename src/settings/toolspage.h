@@ -21,6 +21,9 @@ public:
     ToolsPage(Ui::MainWindow &ui, QWidget &window, PageServices &services, FileDownloader &downloader,
               Backup::Data data, std::function<void(const QString &)> showPopup);
 
+    // Called once the Genuine base holds other records.
+    void setGenuineReplaced(std::function<void()> replaced) { genuineReplaced = std::move(replaced); }
+
     void on_pushButton_import_clicked();
     void on_pushButton_export_clicked();
     void on_pushButton_Update_Preset_clicked();
@@ -38,4 +41,5 @@ private:
     FileDownloader &downloader;
     Backup::Data data;
     std::function<void(const QString &)> showPopup;
+    std::function<void()> genuineReplaced;
 };

@@ -3,6 +3,7 @@
 // The real window on the offscreen platform over bases written into a folder of its own, with
 // the helpers the preset and program page tests share.
 #include "app/mainwindow.h"
+#include "windowwidgets.h"
 #include "clients/clientbase.h"
 #include "library/presetbase.h"
 #include "library/programbase.h"
@@ -114,10 +115,7 @@ protected:
     template <typename T = QWidget>
     T *get(const char *name) const
     {
-        T *w = window->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return widgetOf<T>(window, name);
     }
     QTabWidget *pages() const { return get<QTabWidget>("MainPage"); }
     void click(const char *button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }

@@ -2,6 +2,7 @@
 // with its notes dialog, and Renew. Clients and their files are written with the application's
 // own writers before the window starts, and read back with its readers afterwards.
 #include "app/mainwindow.h"
+#include "windowwidgets.h"
 #include "clients/clienttablemodel.h"
 #include "widgets/dialognotes.h"
 
@@ -104,10 +105,7 @@ private:
     template <typename T = QWidget>
     T *get(const char *name) const
     {
-        T *w = window->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return widgetOf<T>(window, name);
     }
     QTabWidget *pages() const { return get<QTabWidget>("MainPage"); }
     QTableView *clientTable() const { return get<QTableView>("tableWidget_clientSelection"); }

@@ -2,6 +2,7 @@
 // page, the device line and what stays off while no machine is known. The ticks are run by hand
 // where their timing does not matter.
 #include "app/mainwindow.h"
+#include "windowwidgets.h"
 #include "widgets/aboutdialog.h"
 #include "widgets/dialognotes.h"
 
@@ -113,10 +114,7 @@ private:
     template <typename T = QWidget>
     T *get(const char *name) const
     {
-        T *w = window->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return widgetOf<T>(window, name);
     }
     QTabWidget *pages() const { return get<QTabWidget>("MainPage"); }
 

@@ -1,6 +1,7 @@
 // The Tools page through the real main window: the test answers the file dialogs, catches the
 // restart and runs the HTTPS server the presets come from.
 #include "app/mainwindow.h"
+#include "windowwidgets.h"
 #include "clients/clientbase.h"
 #include "library/filedownloader.h"
 #include "settings/backup.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +91,8 @@ private slots:
     void failedUpdateKeepsTheBase_data();
     void failedUpdateKeepsTheBase();
     void secondUpdatePressWhileOneRuns();
+    void replacedGenuineBaseReachesThePresetPages_data();
+    void replacedGenuineBaseReachesThePresetPages();
     void backupWritesEveryClientAndSaysSo();
     void backupThatCannotBeWrittenSaysSo();
     void restoreReplacesTheClientsAndRestartsOnce();
@@ -106,10 +110,7 @@ private:
     template <typename T = QWidget>
     T *get(const char *name) const
     {
-        T *w = window->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return widgetOf<T>(window, name);
     }
 
     std::unique_ptr<QTemporaryDir> home;
@@ -426,6 +427,67 @@ void TestToolsPage::cancelledRestoreRestartsWithoutChanges()
     click("pushButton_restore");
     QCOMPARE(services->restarts, 1);
     QCOMPARE(allFiles(), before);
+}
+
+void TestToolsPage::replacedGenuineBaseReachesThePresetPages_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("oldFrequency");
+    QTest::newRow("import") << false << QStringList{"Old", "Actinomyces israelii"} << "777";
+    QTest::newRow("download while the table is shown") << true << QStringList{"New", "Old"} << "";
+}
+
+void TestToolsPage::replacedGenuineBaseReachesThePresetPages()
+{
+    QFETCH(bool, download);
+    QFETCH(QStringList, names);
+    QFETCH(QString, oldFrequency);
+    TestFiles::writeBytes(data + "genpresets.dat", presetFile({"Old"}));
+    TestHttps::Server server(certificate, key);
+    QVERIFY(server.listen(address));
+    server.reply(200, presetFile({"New", "Old"}));
+    start();
+    services->url = server.url();
+    auto *pages = get<QTabWidget>("MainPage");
+    const QAbstractItemModel *table = get<QTableView>("tableWidget_presetSelection")->model();
+    const auto shown = [table] {
+        QStringList rows;
+        for (int row = 0; row < table->rowCount(); ++row)
+            rows << table->index(row, 0).data().toString() + '=' + table->index(row, 3).data().toString();
+        return rows;
+    };
+    QStringList expected;
+    for (const QString &name : names)
+        expected << name + '=' + (name == "Old" ? oldFrequency : name == "New" ? "" : "1000");
+
+    // A Genuine preset opened and committed before the base is replaced.
+    window->appSettings().setPresetsGenuine(2);
+    pages->setCurrentIndex(4);
+    get<QTableView>("tableWidget_presetSelection")->selectRow(0);
+    click("pushButton_presetSelection_edit");
+    QCOMPARE(window->currentPageIndex(), 5);
+    get<QLineEdit>("lineEdit_preset_variable")->setText("555");
+    pages->setCurrentIndex(8);
+
+    if (download) {
+        click("pushButton_Update_Preset");
+        pages->setCurrentIndex(4); // before the answer comes
+        QTRY_COMPARE_WITH_TIMEOUT(popupText(), QStringLiteral("Presets downloaded"), 20000);
+    } else {
+        const QString csv = files.filePath("refresh.csv");
+        TestFiles::writeBytes(csv, "Actinomyces israelii , 1000\nOld1 , 777\n");
+        services->openAnswers << csv;
+        click("pushButton_import");
+        pages->setCurrentIndex(4);
+    }
+    QCOMPARE(shown(), expected);
+
+    // The editor let go of the replaced preset: visiting it writes nothing back.
+    pages->setCurrentIndex(5);
+    QVERIFY(!get("tab_preset")->isEnabled());
+    pages->setCurrentIndex(4);
+    QCOMPARE(shown(), expected);
 }
 
 QTEST_MAIN(TestToolsPage)

@@ -4,6 +4,7 @@
 // devices on loopback addresses of their own announcing to it. The window runs its own ticks; a
 // clock seam moves the host time on so a line of a minute passes at once.
 #include "app/mainwindow.h"
+#include "windowwidgets.h"
 #include "clients/clientbase.h"
 #include "library/presetbase.h"
 #include "library/programbase.h"
@@ -95,10 +96,7 @@ public:
     template <typename T = QWidget>
     T *get(const char *name) const
     {
-        T *w = window->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return widgetOf<T>(window, name);
     }
     QTableWidget *machineTable() const { return get<QTableWidget>("tableWidget_machinesSelection"); }
     QString machineCell(int row, int column) const
