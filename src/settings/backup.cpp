@@ -12,6 +12,7 @@
 #include "store/logging.h"
 #include "work/worklist.h"
 
+#include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
 #include <QFile>
@@ -30,6 +31,53 @@ const QString kGenuinePresets = QStringLiteral("GenuinePresets");
 const QString kWork = QStringLiteral("Work");
 const QString kMachines = QStringLiteral("Machines");
 const QString kSettings = QStringLiteral("Settings");
+
+// Deeper than anything a backup holds (a machine's work lines sit four levels down).
+constexpr int MaxDepth = 16;
+
+// The backup's own walk from CBOR to JSON: QCborMap::toJsonObject can read past its buffer on
+// hostile keys in Qt 6.4. Keys must be text and nesting is bounded, or the file is no backup;
+// values JSON has no form for (bytes, tags, undefined) become null.
+QJsonValue jsonOf(const QCborValue &value, int depth, bool &ok)
+{
+    if (depth > MaxDepth) {
+        ok = false;
+        return {};
+    }
+    switch (value.type()) {
+    case QCborValue::Map: {
+        QJsonObject object;
+        const QCborMap map = value.toMap();
+        for (auto it = map.constBegin(); ok && it != map.constEnd(); ++it) {
+            if (!it.key().isString()) {
+                ok = false;
+                break;
+            }
+            object.insert(it.key().toString(), jsonOf(it.value(), depth + 1, ok));
+        }
+        return object;
+    }
+    case QCborValue::Array: {
+        QJsonArray array;
+        const QCborArray elements = value.toArray();
+        for (qsizetype i = 0; ok && i < elements.size(); ++i)
+            array.append(jsonOf(elements.at(i), depth + 1, ok));
+        return array;
+    }
+    case QCborValue::String:
+        return value.toString();
+    case QCborValue::Integer:
+        return value.toInteger();
+    case QCborValue::Double:
+        return value.toDouble();
+    case QCborValue::True:
+        return true;
+    case QCborValue::False:
+        return false;
+    default:
+        return QJsonValue::Null;
+    }
+}
 
 template <typename Base>
 QJsonObject jsonOf(const Base &base)
@@ -158,7 +206,11 @@ QString writeFile(const QString &path, const QJsonObject &root)
 QJsonObject decode(const QByteArray &bytes)
 {
     const QCborValue value = QCborValue::fromCbor(bytes);
-    return value.isMap() ? value.toMap().toJsonObject() : QJsonObject();
+    if (!value.isMap())
+        return {};
+    bool ok = true;
+    const QJsonValue json = jsonOf(value, 0, ok);
+    return ok ? json.toObject() : QJsonObject();
 }
 
 bool readFile(const QString &path, QJsonObject &root)

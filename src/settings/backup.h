@@ -39,7 +39,8 @@ QString withExtension(const QString &path);
 // failed, or an empty text.
 QString writeFile(const QString &path, const QJsonObject &root);
 
-// Any bytes give an object: what is not a CBOR map gives an empty one.
+// Any bytes give an object: what is not a CBOR map with text keys, nested at most 16 deep, gives
+// an empty one.
 QJsonObject decode(const QByteArray &bytes);
 // False when the file cannot be opened (root left empty).
 bool readFile(const QString &path, QJsonObject &root);

@@ -116,6 +116,8 @@ private slots:
     void refusal_data();
     void refusal();
     void backupFile();
+    void hostileBytes_data();
+    void hostileBytes();
 };
 
 void TestBackup::initTestCase()
@@ -357,6 +359,42 @@ void TestBackup::backupFile()
     QVERIFY(read.isEmpty());
     QCOMPARE(Backup::decode("not cbor at all"), QJsonObject());
     QCOMPARE(Backup::decode(QCborValue(QCborArray{1, 2}).toCbor()), QJsonObject());
+}
+
+void TestBackup::hostileBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QJsonObject>("expected");
+
+    const auto nested = [](int depth) {
+        QCborValue value(QCborArray{1});
+        for (int i = 0; i < depth; ++i)
+            value = QCborArray{value};
+        return QCborValue(QCborMap{{"Work", value}}).toCbor();
+    };
+    QTest::newRow("text keys and plain values")
+        << QCborValue(QCborMap{{"Version", "1"}, {"n", 5}, {"d", 1.5}, {"t", true}, {"z", nullptr}}).toCbor()
+        << QJsonObject{{"Version", "1"}, {"n", 5}, {"d", 1.5}, {"t", true}, {"z", QJsonValue::Null}};
+    QTest::newRow("integer key") << QCborValue(QCborMap{{"Version", "1"}, {7, "x"}}).toCbor() << QJsonObject();
+    QTest::newRow("byte string key")
+        << QCborValue(QCborMap{{QByteArray("Version"), "1"}}).toCbor() << QJsonObject();
+    QTest::newRow("nested key map") << QCborValue(QCborMap{{QCborMap{{"a", 1}}, "x"}}).toCbor() << QJsonObject();
+    QTest::newRow("bytes, tags and undefined become null")
+        << QCborValue(QCborMap{{"b", QByteArray("\0\1", 2)},
+                               {"t", QCborValue(QCborTag(1), 5)},
+                               {"u", QCborValue()}}).toCbor()
+        << QJsonObject{{"b", QJsonValue::Null}, {"t", QJsonValue::Null}, {"u", QJsonValue::Null}};
+    QTest::newRow("sixteen levels are read") << nested(14)
+        << QCborValue::fromCbor(nested(14)).toMap().toJsonObject();
+    QTest::newRow("seventeen levels are no backup") << nested(16) << QJsonObject();
+    QTest::newRow("cut short") << QCborValue(QCborMap{{"Version", "1"}}).toCbor().chopped(1) << QJsonObject();
+}
+
+void TestBackup::hostileBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QJsonObject, expected);
+    QCOMPARE(Backup::decode(bytes), expected);
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
