@@ -2,6 +2,7 @@
 
 // The real window on the offscreen platform over bases written into a folder of its own, with
 // the helpers the preset and program page tests share.
+#include "deafwindow.h"
 #include "app/mainwindow.h"
 #include "windowwidgets.h"
 #include "clients/clientbase.h"
@@ -148,7 +149,7 @@ protected:
 
     void start()
     {
-        window = new MainWindow(MainWindow::Seams{.discoveryPort = 0});
+        window = new MainWindow(deafToDevices());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }

@@ -1,6 +1,7 @@
 // Renders the main window on the offscreen platform into a PNG, for the README:
 //   QT_QPA_PLATFORM=offscreen build/tests/ui/mainwindow_screenshot docs/mainwindow.png [page]
 // The window runs on an empty data folder of its own, so nothing of the user's is read or written.
+#include "deafwindow.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ int main(int argc, char *argv[])
 
     int result = 1;
     {
-        MainWindow window(MainWindow::Seams{.discoveryPort = 0});
+        MainWindow window(deafToDevices());
         window.resize(1097, 753);
         window.show();
         if (args.size() > 2)

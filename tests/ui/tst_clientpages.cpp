@@ -1,6 +1,7 @@
 // The client pages through the real main window: the client list, the Client page, the history
 // with its notes dialog, and Renew. Clients and their files are written with the application's
 // own writers before the window starts, and read back with its readers afterwards.
+#include "deafwindow.h"
 #include "app/mainwindow.h"
 #include "windowwidgets.h"
 #include "clients/clienttablemodel.h"
@@ -164,7 +165,7 @@ void TestClientPages::start(const QList<std::pair<QString, QStringList>> &list)
     }
     QVERIFY(clients.saveBase());
 
-    window = new MainWindow(MainWindow::Seams{.discoveryPort = 0});
+    window = new MainWindow(deafToDevices());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 }

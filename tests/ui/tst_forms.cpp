@@ -1,5 +1,6 @@
 // The forms as page logic and users meet them: object names, texts, tool tips, tables and the
 // three dialogs.
+#include "deafwindow.h"
 #include "app/mainwindow.h"
 #include "widgets/aboutdialog.h"
 #include "widgets/buildinfo.h"
@@ -80,7 +81,7 @@ void TestForms::initTestCase()
 {
     QVERIFY(home.isValid());
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    main = new MainWindow(MainWindow::Seams{.discoveryPort = 0}); // deaf to the announcements of any device around
+    main = new MainWindow(deafToDevices());
 }
 
 void TestForms::cleanupTestCase()

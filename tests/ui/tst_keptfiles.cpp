@@ -1,5 +1,6 @@
 // What the window does with files it finds damaged or half-saved at start: the damaged ones are
 // kept aside and named to the user once, the leftovers of a killed save are gone.
+#include "deafwindow.h"
 #include "app/mainwindow.h"
 
 #include <QCborMap>
@@ -43,7 +44,7 @@ void TestKeptFiles::damagedFilesAreNamedOnce()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a readable database"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Kept the unreadable file"));
     }
-    auto window = std::make_unique<MainWindow>(MainWindow::Seams{.discoveryPort = 0});
+    auto window = std::make_unique<MainWindow>(deafToDevices());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 

@@ -1,6 +1,7 @@
 // The main window at work: page changes, the popup, the bottom bar, the refresh of the shown
 // page, the device line and what stays off while no machine is known. The ticks are run by hand
 // where their timing does not matter.
+#include "deafwindow.h"
 #include "app/mainwindow.h"
 #include "windowwidgets.h"
 #include "widgets/aboutdialog.h"
@@ -135,7 +136,7 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     trace.clear();
-    window = new MainWindow(MainWindow::Seams{.discoveryPort = 0}); // deaf to the announcements of any device around
+    window = new MainWindow(deafToDevices());
 }
 
 void TestMainWindow::cleanup()
@@ -534,7 +535,7 @@ void TestMainWindow::refreshTakesAnAcceptedNote()
     written.startEmptyHistory();
     QVERIFY(written.saveHistory());
     QVERIFY(written.saveBase());
-    window = new MainWindow(MainWindow::Seams{.discoveryPort = 0});
+    window = new MainWindow(deafToDevices());
 
     auto *notes = window->findChild<DialogNotes *>();
     QVERIFY(notes);

@@ -1,5 +1,6 @@
 // The Tools page through the real main window: the test answers the file dialogs, catches the
 // restart and runs the HTTPS server the presets come from.
+#include "deafwindow.h"
 #include "app/mainwindow.h"
 #include "windowwidgets.h"
 #include "clients/clientbase.h"
@@ -154,7 +155,7 @@ void TestToolsPage::start()
     auto owned = std::make_shared<TestServices>();
     services = owned.get();
     services->url = QUrl("https://127.0.0.1:9/never-used"); // each download test sets its own server
-    window = new MainWindow(MainWindow::Seams{.discoveryPort = 0, .services = std::move(owned)});
+    window = new MainWindow(deafToDevices(std::move(owned)));
     window->fileDownloader().setSslConfiguration(TestHttps::trusting(certificate));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
