@@ -201,8 +201,8 @@ void PresetPages::openSelected()
         return;
     }
     edited.setCurrent(record);
-    isNew = false;
-    newIndex = -1;
+    editor.isNew = false;
+    editor.newIndex = -1;
     editedClientFile = clients.history().path();
     loadEditor();
     ui.MainPage->setCurrentIndex(5);
@@ -216,8 +216,8 @@ void PresetPages::on_pushButton_presetSelection_new_clicked()
     edited.setCurrent(record < 0 ? edited.count() : record);
     edited.insertNew(settings.operatorName());
     clearEditor();
-    isNew = true;
-    newIndex = edited.current();
+    editor.isNew = true;
+    editor.newIndex = edited.current();
     editedClientFile = clients.history().path();
     loadEditor();
     refillTable();
@@ -233,10 +233,10 @@ void PresetPages::on_pushButton_presetSelection_delete_clicked()
     base.setCurrent(record);
     if (active && shownSelector == editedSelector) {
         const Key key{base.name(), base.version()};
-        if ((isNew && record == newIndex) || (!isNew && key == candidateKey))
+        if ((editor.isNew && record == editor.newIndex) || (!editor.isNew && key == editor.candidateKey))
             clearEditor();
-        else if (isNew && record < newIndex)
-            --newIndex;
+        else if (editor.isNew && record < editor.newIndex)
+            --editor.newIndex;
     }
     base.removeCurrent();
     refillTable();
@@ -255,7 +255,7 @@ void PresetPages::on_pushButton_presetSelection_moveDown_clicked()
 void PresetPages::move(int step)
 {
     // An uncommitted new preset in this base keeps its place on its record.
-    if (table.moveSelected(shownBase(), step, isNew && shownSelector == editedSelector ? &newIndex : nullptr))
+    if (table.moveSelected(shownBase(), step, editor.isNew && shownSelector == editedSelector ? &editor.newIndex : nullptr))
         refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
@@ -347,19 +347,19 @@ void PresetPages::clearEditor()
     ui.plainTextEdit_preset_notes->setReadOnly(true);
     ui.spinBox_preset_mutation->setReadOnly(true);
     active = false;
-    isNew = false;
-    newIndex = -1;
-    openedKey = {};
-    candidateKey = typedKey();
-    protectedFlag = false;
-    overwriteFlag = false;
+    editor.isNew = false;
+    editor.newIndex = -1;
+    editor.openedKey = {};
+    editor.candidateKey = typedKey();
+    editor.protectedFlag = false;
+    editor.overwriteFlag = false;
     loading = false;
 }
 
 void PresetPages::loadEditor()
 {
     PresetBase &edited = baseOf(editedSelector);
-    openedKey = {edited.name(), edited.version()};
+    editor.openedKey = {edited.name(), edited.version()};
     ui.label_preset_name_info->clear();
 
     loading = true;
@@ -373,7 +373,7 @@ void PresetPages::loadEditor()
     ui.comboBox_preset_forMachine->setCurrentIndex(edited.formachine());
     ui.comboBox_preset_obtained->setCurrentIndex(edited.obtained());
     loading = false;
-    candidateKey = typedKey();
+    editor.candidateKey = typedKey();
 
     ui.label_preset_status->clear();
     for (QLineEdit *field : {ui.lineEdit_preset_name, ui.lineEdit_preset_workTime, ui.lineEdit_preset_variable})
@@ -382,16 +382,16 @@ void PresetPages::loadEditor()
     ui.spinBox_preset_mutation->setReadOnly(false);
     ui.pushButton_preset_toProgram->setEnabled(programs.isProgramOpen());
     active = true;
-    protectedFlag = false;
-    overwriteFlag = false;
+    editor.protectedFlag = false;
+    editor.overwriteFlag = false;
 }
 
 void PresetPages::on_nameOrVersion_changed()
 {
     const Key typed = typedKey();
-    if (typed == candidateKey)
+    if (typed == editor.candidateKey)
         return;
-    candidateKey = typed;
+    editor.candidateKey = typed;
     if (loading || !active)
         return;
 
@@ -402,17 +402,17 @@ void PresetPages::on_nameOrVersion_changed()
     const int inGenuine = genuine.find(typed.name, typed.version);
     const int inOwn[] = {inClient, inGeneral, inGenuine};
 
-    if ((inGeneral == 0 && inClient == 0 && inGenuine == 0) || typed == openedKey) {
+    if ((inGeneral == 0 && inClient == 0 && inGenuine == 0) || typed == editor.openedKey) {
         ui.label_preset_name_info->clear();
-        protectedFlag = overwriteFlag = false;
+        editor.protectedFlag = editor.overwriteFlag = false;
     } else if (inOwn[editedSelector] > 0) {
         ui.label_preset_name_info->setText(
             QStringLiteral("Please change the name or version, otherwise the preset will be overwritten."));
-        overwriteFlag = true;
-        protectedFlag = false;
+        editor.overwriteFlag = true;
+        editor.protectedFlag = false;
     } else {
-        protectedFlag = true;
-        overwriteFlag = false;
+        editor.protectedFlag = true;
+        editor.overwriteFlag = false;
         QString holder = QStringLiteral("legitimate");
         if (editedSelector == Client && inGeneral > 0)
             holder = QStringLiteral("general");
@@ -436,36 +436,19 @@ void PresetPages::commit()
         return;
     }
     PresetBase &edited = baseOf(editedSelector);
-    if (isNew && candidateKey.name.isEmpty()) {
+    if (editor.isNew && editor.candidateKey.name.isEmpty()) {
         discardNew();
         return;
     }
     if (edited.count() == 0)
         return;
-    if (protectedFlag) {
-        if (isNew)
+    if (editor.protectedFlag) {
+        if (editor.isNew)
             discardNew();
         return;
     }
-    if (overwriteFlag && edited.find(candidateKey.name, candidateKey.version) > 0) {
-        overwriteFlag = false;
-        const int replaced = edited.current();
-        edited.removeCurrent();
-        if (isNew && replaced < newIndex)
-            --newIndex;
-        if (!isNew)
-            edited.find(openedKey.name, openedKey.version);
-        openedKey = candidateKey;
-    } else if (!isNew && edited.find(openedKey.name, openedKey.version) == 0) {
-        return; // the opened preset is gone; writing would land on another one
-    }
-    if (isNew)
-        edited.setCurrent(newIndex);
-    if (!edited.isOnRecord())
+    if (!editor.placeCommitCursor(edited))
         return;
-
-    isNew = false;
-    newIndex = -1;
     edited.stampModified();
     edited.setName(ui.lineEdit_preset_name->text());
     edited.setNotes(ui.plainTextEdit_preset_notes->toPlainText());
@@ -474,7 +457,7 @@ void PresetPages::commit()
     edited.setVariable(ui.lineEdit_preset_variable->text());
     edited.setFormachine(ui.comboBox_preset_forMachine->currentIndex());
     edited.setObtained(ui.comboBox_preset_obtained->currentIndex());
-    openedKey = {edited.name(), edited.version()};
+    editor.openedKey = {edited.name(), edited.version()};
     saveBase(editedSelector);
     if (editedSelector == shownSelector)
         model.refill();
@@ -483,8 +466,8 @@ void PresetPages::commit()
 void PresetPages::discardNew()
 {
     PresetBase &edited = baseOf(editedSelector);
-    if (newIndex >= 0 && newIndex < edited.count()) {
-        edited.setCurrent(newIndex);
+    if (editor.newIndex >= 0 && editor.newIndex < edited.count()) {
+        edited.setCurrent(editor.newIndex);
         edited.removeCurrent();
         // Leaving the selection page may have saved the provisional preset already.
         saveBase(editedSelector);

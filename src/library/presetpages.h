@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/editorstate.h"
 #include "library/selectiontablemodel.h"
 
 #include <QString>
@@ -66,11 +67,7 @@ public:
     void on_pushButton_preset_toProgram_clicked();
 
 private:
-    struct Key {
-        QString name;
-        int version = 0;
-        bool operator==(const Key &) const = default;
-    };
+    using Key = EditorState::Key;
 
     PresetBase &baseOf(int selector);
     PresetBase &shownBase() { return baseOf(shownSelector); }
@@ -99,12 +96,7 @@ private:
     int shownSelector = Client;
     int editedSelector = General;
     bool active = false;
-    bool isNew = false;
-    int newIndex = -1; // where the uncommitted new preset stands in the edited base
     QString editedClientFile; // the client file a client's preset was opened from
     bool loading = false;
-    Key openedKey;
-    Key candidateKey;
-    bool protectedFlag = false;
-    bool overwriteFlag = false;
+    EditorState editor;
 };

@@ -184,8 +184,8 @@ void ProgramPages::openSelected()
         return; // a row beyond the list opens nothing rather than another program
     }
     edited.setCurrent(record);
-    isNew = false;
-    newIndex = -1;
+    editor.isNew = false;
+    editor.newIndex = -1;
     editedClientFile = clients.history().path();
     loadEditor();
     ui.MainPage->setCurrentIndex(3);
@@ -201,8 +201,8 @@ void ProgramPages::on_pushButton_programSelection_new_clicked()
     edited.insertNew(settings.operatorName());
     const int inserted = edited.current();
     clearEditor();
-    isNew = true;
-    newIndex = inserted;
+    editor.isNew = true;
+    editor.newIndex = inserted;
     editedClientFile = clients.history().path();
     edited.setCurrent(inserted);
     loadEditor();
@@ -220,10 +220,10 @@ void ProgramPages::on_pushButton_programSelection_delete_clicked()
     base.setCurrent(record);
     if (active && shownGeneral == editedGeneral) {
         const Key key{base.name(), base.version()};
-        if ((isNew && record == newIndex) || (!isNew && key == candidateKey))
+        if ((editor.isNew && record == editor.newIndex) || (!editor.isNew && key == editor.candidateKey))
             clearEditor();
-        else if (isNew && record < newIndex)
-            --newIndex;
+        else if (editor.isNew && record < editor.newIndex)
+            --editor.newIndex;
     }
     base.setCurrent(record);
     base.removeCurrent();
@@ -233,7 +233,7 @@ void ProgramPages::on_pushButton_programSelection_delete_clicked()
 void ProgramPages::move(int step)
 {
     // An uncommitted new program in this base keeps its place on its record.
-    if (table.moveSelected(shownBase(), step, isNew && shownGeneral == editedGeneral ? &newIndex : nullptr))
+    if (table.moveSelected(shownBase(), step, editor.isNew && shownGeneral == editedGeneral ? &editor.newIndex : nullptr))
         refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
@@ -282,7 +282,7 @@ void ProgramPages::on_pushButton_program_programToWork_clicked()
         settings.setProgramsGenuine(editedGeneral);
         enterSelection();
     }
-    if (isProgramOpen() && editedBase().find(openedKey.name, openedKey.version) > 0)
+    if (isProgramOpen() && editedBase().find(editor.openedKey.name, editor.openedKey.version) > 0)
         table.selectRecord(editedBase().current());
     if (programToWork)
         programToWork(table.row());
@@ -330,11 +330,11 @@ void ProgramPages::clearEditor()
                             ui.pushButton_program_moveUp, ui.pushButton_program_moveDown, ui.pushButton_program_edit})
         button->setEnabled(false);
     active = false;
-    isNew = false;
-    newIndex = -1;
-    openedKey = {};
-    candidateKey = typedKey();
-    protectedFlag = overwriteFlag = false;
+    editor.isNew = false;
+    editor.newIndex = -1;
+    editor.openedKey = {};
+    editor.candidateKey = typedKey();
+    editor.protectedFlag = editor.overwriteFlag = false;
     loading = false;
 }
 
@@ -342,18 +342,18 @@ void ProgramPages::loadEditor()
 {
     loading = true;
     ProgramBase &edited = editedBase();
-    openedKey = {edited.name(), edited.version()};
-    showTitle(openedKey);
+    editor.openedKey = {edited.name(), edited.version()};
+    showTitle(editor.openedKey);
     linesTable.setLines(edited.lineList());
     ui.lineEdit_program_name->setText(edited.name());
     showVersion(edited.version());
-    candidateKey = typedKey();
+    editor.candidateKey = typedKey();
     ui.label_program_name_info->clear();
     ui.plainTextEdit_program_notes->setPlainText(edited.notes());
     ui.label_program_created->setText(edited.createdText());
     ui.label_program_modified->setText(edited.modifiedText());
     ui.label_program_totalTime->setText(edited.timeText());
-    overwriteFlag = protectedFlag = false;
+    editor.overwriteFlag = editor.protectedFlag = false;
     loading = false;
     ui.lineEdit_program_name->setReadOnly(false);
     ui.spinBox_program_version->setReadOnly(false);
@@ -367,9 +367,9 @@ void ProgramPages::loadEditor()
 void ProgramPages::on_nameOrVersion_changed()
 {
     const Key typed = typedKey();
-    if (typed == candidateKey)
+    if (typed == editor.candidateKey)
         return;
-    candidateKey = typed;
+    editor.candidateKey = typed;
     if (loading || !active)
         return;
 
@@ -377,24 +377,24 @@ void ProgramPages::on_nameOrVersion_changed()
     const int cursor = edited.current();
     const int inGeneral = general.find(typed.name, typed.version);
     const int inClient = clients.history().programs().find(typed.name, typed.version);
-    if ((inGeneral == 0 && inClient == 0) || typed == openedKey) {
+    if ((inGeneral == 0 && inClient == 0) || typed == editor.openedKey) {
         ui.label_program_name_info->clear();
-        protectedFlag = overwriteFlag = false;
+        editor.protectedFlag = editor.overwriteFlag = false;
     } else if ((editedGeneral ? inGeneral : inClient) > 0) {
         ui.label_program_name_info->setText(
             QStringLiteral("Please change the name or version, otherwise the program will be overwritten."));
-        overwriteFlag = true;
-        protectedFlag = false;
+        editor.overwriteFlag = true;
+        editor.protectedFlag = false;
     } else {
         ui.label_program_name_info->setText(
             editedGeneral ? QStringLiteral("Protected can't save - program exist in clients, please change name or version")
                           : QStringLiteral("Protected can't save - program exist in general, please change name or version"));
-        protectedFlag = true;
-        overwriteFlag = false;
+        editor.protectedFlag = true;
+        editor.overwriteFlag = false;
     }
     edited.setCurrent(std::clamp(cursor, 0, edited.count()));
-    if (!protectedFlag)
-        showTitle(candidateKey);
+    if (!editor.protectedFlag)
+        showTitle(editor.candidateKey);
 }
 
 void ProgramPages::commit()
@@ -408,40 +408,23 @@ void ProgramPages::commit()
         return;
     }
     ProgramBase &edited = editedBase();
-    if ((isNew && candidateKey.name.isEmpty()) || (isNew && protectedFlag)) {
+    if ((editor.isNew && editor.candidateKey.name.isEmpty()) || (editor.isNew && editor.protectedFlag)) {
         discardNew();
         return;
     }
-    if (protectedFlag || edited.count() == 0)
+    if (editor.protectedFlag || edited.count() == 0)
         return;
     // Resolving the lines moves the preset bases' cursors, never this base's.
     const int minutes = programTotal(linesTable.lines(), presetBases());
-    if (overwriteFlag && edited.find(candidateKey.name, candidateKey.version) > 0) {
-        overwriteFlag = false;
-        const int replaced = edited.current();
-        edited.removeCurrent();
-        if (isNew && replaced < newIndex)
-            --newIndex;
-        if (!isNew)
-            edited.find(openedKey.name, openedKey.version);
-        openedKey = candidateKey;
-    } else if (!isNew && edited.find(openedKey.name, openedKey.version) == 0) {
-        return; // the opened program is gone; writing would land on another one
-    }
-    if (isNew)
-        edited.setCurrent(newIndex);
-    if (!edited.isOnRecord())
+    if (!editor.placeCommitCursor(edited))
         return;
-
-    isNew = false;
-    newIndex = -1;
     edited.setLines(linesTable.lines());
     edited.setTimeMinutes(minutes);
     edited.setName(ui.lineEdit_program_name->text());
     edited.setVersion(ui.spinBox_program_version->value());
     edited.setNotes(ui.plainTextEdit_program_notes->toPlainText());
     edited.stampModified();
-    openedKey = {edited.name(), edited.version()};
+    editor.openedKey = {edited.name(), edited.version()};
     saveBase(editedGeneral);
     if (editedGeneral == shownGeneral)
         model.refill();
@@ -450,8 +433,8 @@ void ProgramPages::commit()
 void ProgramPages::discardNew()
 {
     ProgramBase &edited = editedBase();
-    if (newIndex >= 0 && newIndex < edited.count()) {
-        edited.setCurrent(newIndex);
+    if (editor.newIndex >= 0 && editor.newIndex < edited.count()) {
+        edited.setCurrent(editor.newIndex);
         edited.removeCurrent();
         saveBase(editedGeneral);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/editorstate.h"
 #include "library/programline.h"
 #include "library/programlinestable.h"
 #include "library/resolveline.h"
@@ -73,11 +74,7 @@ public:
     void on_pushButton_program_programToWork_clicked();
 
 private:
-    struct Key {
-        QString name;
-        int version = 0;
-        bool operator==(const Key &) const = default;
-    };
+    using Key = EditorState::Key;
 
     ProgramBase &baseOf(bool general);
     ProgramBase &shownBase() { return baseOf(shownGeneral); }
@@ -110,12 +107,7 @@ private:
     bool shownGeneral = false;
     bool editedGeneral = true;
     bool active = false;
-    bool isNew = false;
-    int newIndex = -1; // where the uncommitted new program stands in the edited base
     QString editedClientFile; // the client file a client's program was opened from
     bool loading = false;
-    Key openedKey;
-    Key candidateKey;
-    bool protectedFlag = false;
-    bool overwriteFlag = false;
+    EditorState editor;
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// What the preset and program editors know of the record they edit, and where a commit writes it.
+struct EditorState {
+    struct Key {
+        QString name;
+        int version = 0;
+        bool operator==(const Key &) const = default;
+    };
+
+    bool isNew = false;
+    int newIndex = -1; // where the uncommitted new record stands in the edited base
+    Key openedKey;
+    Key candidateKey;
+    bool protectedFlag = false;
+    bool overwriteFlag = false;
+
+    // Puts the edited base's cursor on the record a commit writes. A record the typed key is to
+    // overwrite goes first, and the opened record takes its key. False when there is nothing to
+    // write to: the opened record is gone, and writing would land on another one.
+    template <typename Base>
+    bool placeCommitCursor(Base &edited)
+    {
+        if (overwriteFlag && edited.find(candidateKey.name, candidateKey.version) > 0) {
+            overwriteFlag = false;
+            const int replaced = edited.current();
+            edited.removeCurrent();
+            if (isNew && replaced < newIndex)
+                --newIndex;
+            if (!isNew)
+                edited.find(openedKey.name, openedKey.version);
+            openedKey = candidateKey;
+        } else if (!isNew && edited.find(openedKey.name, openedKey.version) == 0) {
+            return false;
+        }
+        if (isNew)
+            edited.setCurrent(newIndex);
+        if (!edited.isOnRecord())
+            return false;
+        isNew = false;
+        newIndex = -1;
+        return true;
+    }
+};
