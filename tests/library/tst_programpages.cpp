@@ -226,7 +226,8 @@ void TestProgramPages::lineEdits()
 
     pages()->setCurrentIndex(2);
     QStringList saved;
-    for (const ProgramLine &line : readPrograms(data + "programs.dat").records().at(0).lines.records())
+    const ProgramBase stored = readPrograms(data + "programs.dat");
+    for (const ProgramLine &line : stored.records().at(0).lines.records())
         saved << line.name;
     QCOMPARE(saved, lines);
 }
