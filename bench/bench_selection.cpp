@@ -4,9 +4,9 @@
 // of each table. Run with QT_QPA_PLATFORM=offscreen.
 #include "clients/clientbase.h"
 #include "library/presetbase.h"
-#include "library/presetpages.h"
+#include "pages/presetpages.h"
 #include "library/programbase.h"
-#include "library/programpages.h"
+#include "pages/programpages.h"
 #include "settings/settings.h"
 #include "ui_mainwindow.h"
 

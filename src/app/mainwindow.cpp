@@ -1,15 +1,15 @@
 #include "app/mainwindow.h"
 
-#include "app/refreshsteps.h"
-#include "app/tabtitles.h"
+#include "pages/refreshsteps.h"
+#include "pages/tabtitles.h"
 #include "app/windowplacement.h"
-#include "clients/clientpages.h"
-#include "devices/devicepage.h"
+#include "pages/clientpages.h"
+#include "pages/devicepage.h"
 #include "library/filedownloader.h"
 #include "library/genuinedownload.h"
-#include "library/presetpages.h"
-#include "library/programpages.h"
-#include "settings/toolspage.h"
+#include "pages/presetpages.h"
+#include "pages/programpages.h"
+#include "pages/toolspage.h"
 #include "store/logging.h"
 #include "ui_mainwindow.h"
 #include "widgets/aboutdialog.h"
@@ -17,7 +17,7 @@
 #include "widgets/desktopservices.h"
 #include "widgets/dialognotes.h"
 #include "widgets/infoprogramname.h"
-#include "work/workpage.h"
+#include "pages/workpage.h"
 
 #include <QCursor>
 #include <QHBoxLayout>

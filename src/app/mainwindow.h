@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/devicenotices.h"
+#include "pages/devicenotices.h"
 #include "clients/clientbase.h"
 #include "devices/broadcastudp.h"
 #include "devices/deviceslots.h"

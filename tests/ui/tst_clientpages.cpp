@@ -4,7 +4,7 @@
 #include "deafwindow.h"
 #include "app/mainwindow.h"
 #include "windowwidgets.h"
-#include "clients/clienttablemodel.h"
+#include "pages/clienttablemodel.h"
 #include "widgets/dialognotes.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/tabtitles.h"
+#include "pages/tabtitles.h"
 
 namespace TabTitles {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/editorstate.h"
-#include "library/selectiontablemodel.h"
+#include "pages/editorstate.h"
+#include "pages/selectiontablemodel.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "library/programpages.h"
+#include "pages/programpages.h"
 
-#include "app/columnwidths.h"
-#include "app/tabtitles.h"
+#include "pages/columnwidths.h"
+#include "pages/tabtitles.h"
 #include "clients/clientbase.h"
 #include "library/basecode.h"
 #include "library/presetbase.h"

@@ -1,4 +1,4 @@
-#include "app/columnwidths.h"
+#include "pages/columnwidths.h"
 
 #include <algorithm>
 

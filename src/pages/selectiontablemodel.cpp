@@ -1,4 +1,4 @@
-#include "library/selectiontablemodel.h"
+#include "pages/selectiontablemodel.h"
 
 #include "store/fields.h"
 #include "store/matchfilter.h"

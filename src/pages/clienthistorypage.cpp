@@ -1,7 +1,7 @@
 // The history half of the Client page: the history table, the notes dialog flow and Renew.
-#include "app/columnwidths.h"
+#include "pages/columnwidths.h"
 #include "clients/clientbase.h"
-#include "clients/clientpages.h"
+#include "pages/clientpages.h"
 #include "library/presetbase.h"
 #include "library/programbase.h"
 #include "settings/settings.h"

@@ -1,9 +1,9 @@
-#include "library/presetpages.h"
+#include "pages/presetpages.h"
 
-#include "app/columnwidths.h"
+#include "pages/columnwidths.h"
 #include "clients/clientbase.h"
 #include "library/presetbase.h"
-#include "library/programpages.h"
+#include "pages/programpages.h"
 #include "settings/settings.h"
 #include "store/logging.h"
 #include "ui_mainwindow.h"

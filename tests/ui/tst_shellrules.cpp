@@ -1,9 +1,9 @@
 // The decisions of the main window's two ticks that need no widgets: column widths, the device
 // line of the bottom bar, the tab titles, the popup's life and the machine table's rebuilds.
-#include "app/columnwidths.h"
-#include "app/devicenotices.h"
-#include "app/refreshsteps.h"
-#include "app/tabtitles.h"
+#include "pages/columnwidths.h"
+#include "pages/devicenotices.h"
+#include "pages/refreshsteps.h"
+#include "pages/tabtitles.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "clients/clienttablemodel.h"
+#include "pages/clienttablemodel.h"
 
 #include "clients/clientbase.h"
 #include "store/matchfilter.h"

@@ -1,4 +1,4 @@
-#include "app/devicenotices.h"
+#include "pages/devicenotices.h"
 
 namespace DeviceNotices {
 

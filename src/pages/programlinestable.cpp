@@ -1,4 +1,4 @@
-#include "library/programlinestable.h"
+#include "pages/programlinestable.h"
 
 #include "library/basecode.h"
 #include "store/fields.h"

@@ -1,8 +1,8 @@
-#include "work/workpage.h"
+#include "pages/workpage.h"
 
-#include "app/columnwidths.h"
+#include "pages/columnwidths.h"
 #include "clients/clientbase.h"
-#include "devices/devicepage.h"
+#include "pages/devicepage.h"
 #include "devices/deviceslots.h"
 #include "devices/machinelist.h"
 #include "devices/vorel.h"

@@ -1,8 +1,8 @@
-#include "clients/clientpages.h"
+#include "pages/clientpages.h"
 
-#include "app/columnwidths.h"
+#include "pages/columnwidths.h"
 #include "clients/clientbase.h"
-#include "clients/clienttablemodel.h"
+#include "pages/clienttablemodel.h"
 #include "store/logging.h"
 #include "ui_mainwindow.h"
 #include "widgets/notescolordelegate.h"

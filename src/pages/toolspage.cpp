@@ -1,4 +1,4 @@
-#include "settings/toolspage.h"
+#include "pages/toolspage.h"
 
 #include "library/filedownloader.h"
 #include "library/genuinedownload.h"

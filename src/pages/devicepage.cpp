@@ -1,6 +1,6 @@
-#include "devices/devicepage.h"
+#include "pages/devicepage.h"
 
-#include "app/columnwidths.h"
+#include "pages/columnwidths.h"
 #include "devices/deviceslots.h"
 #include "devices/devicetexts.h"
 #include "devices/machinelist.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "library/editorstate.h"
+#include "pages/editorstate.h"
 #include "library/programline.h"
-#include "library/programlinestable.h"
+#include "pages/programlinestable.h"
 #include "library/resolveline.h"
-#include "library/selectiontablemodel.h"
+#include "pages/selectiontablemodel.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/refreshsteps.h"
+#include "pages/refreshsteps.h"
 
 namespace RefreshSteps {
 
