@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 
 DesktopServices::DesktopServices(QUrl presetsUrl)
@@ -19,6 +21,17 @@ QString DesktopServices::openFileName(QWidget *parent, const QString &caption, c
 QString DesktopServices::saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+bool DesktopServices::confirm(QWidget *parent, const QString &title, const QString &question, const QString &acceptText)
+{
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
+    QPushButton *accept = box.addButton(acceptText, QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == accept;
 }
 
 void DesktopServices::restartApplication()

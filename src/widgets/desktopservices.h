@@ -2,7 +2,7 @@
 
 #include "widgets/pageservices.h"
 
-// The real file dialogs and the real restart.
+// The real file dialogs, message boxes and the real restart.
 class DesktopServices : public PageServices
 {
 public:
@@ -10,6 +10,7 @@ public:
 
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+    bool confirm(QWidget *parent, const QString &title, const QString &question, const QString &acceptText) override;
     void restartApplication() override;
     QUrl presetsUrl() const override { return url; }
 

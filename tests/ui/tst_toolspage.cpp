@@ -11,6 +11,7 @@
 #include "loopback.h"
 #include "testfiles.h"
 #include "testhttps.h"
+#include "testservices.h"
 
 #include <QCborArray>
 #include <QDirIterator>
@@ -26,29 +27,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-class TestServices : public PageServices
-{
-public:
-    QString openFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
-    {
-        asked << caption + '|' + dir + '|' + filter;
-        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
-    }
-    QString saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
-    {
-        asked << caption + '|' + dir + '|' + filter;
-        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
-    }
-    void restartApplication() override { ++restarts; }
-    QUrl presetsUrl() const override { return url; }
-
-    QStringList openAnswers;
-    QStringList saveAnswers;
-    QStringList asked;
-    int restarts = 0;
-    QUrl url;
-};
 
 QByteArray presetFile(const QStringList &names)
 {

@@ -11,6 +11,7 @@
 #include "simulateddevice.h"
 
 #include "loopback.h"
+#include "testservices.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -124,6 +125,8 @@ public:
     std::unique_ptr<QTemporaryDir> home;
     QString data;
     TestClock clock;
+    // Answers the window's questions (Cancel unless a test queues an answer).
+    std::shared_ptr<TestServices> services = std::make_shared<TestServices>();
     MainWindow *window = nullptr;
     std::vector<std::unique_ptr<SimulatedDevice>> devices;
     QStringList pinged;
@@ -183,6 +186,7 @@ inline void WindowRig::openWindow(bool realPings)
     seams.clock = &clock;
     seams.discoveryPort = 0; // the system's choice, told to the devices
     seams.discoveryAddress = QHostAddress::LocalHost;
+    seams.services = services;
     window = new MainWindow(seams);
     window->appSettings().setProgramsGenuine(true);
     if (!realPings) {
