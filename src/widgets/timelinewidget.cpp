@@ -12,6 +12,7 @@ namespace {
 constexpr int margin = 4;
 constexpr int spacing = 4;
 constexpr int minSegment = 3; // a line of no time still shows
+constexpr int minWarning = 24;
 
 const QColor waitingColour(222, 228, 236);
 const QColor doneColour(104, 168, 104);
@@ -19,19 +20,25 @@ const QColor warningColour(232, 120, 64);
 const QColor markerColour(176, 24, 24);
 const QColor endColour(200, 30, 30);
 
-// Segment edges across a track: proportional to time beyond a small minimum each.
+// Segment edges across a track: proportional to time beyond a small minimum each; a line that
+// cannot run has no time of its own but must be seen, so it gets more.
 QList<double> edgesOf(const TimelineBar &bar, double left, double width)
 {
     const int n = int(bar.segments.size());
     QList<double> edges{left};
     if (n == 0)
         return edges;
-    const double minimum = std::min<double>(minSegment, width / n);
-    const double share = width - minimum * n;
+    QList<double> minimum;
+    double reserved = 0;
+    for (const TimelineSegment &segment : bar.segments) {
+        minimum << std::min<double>(segment.state == TimelineSegment::Warning ? minWarning : minSegment, width / n);
+        reserved += minimum.last();
+    }
+    const double share = std::max(0.0, width - reserved);
     const int total = bar.totalSeconds();
     double x = left;
-    for (const TimelineSegment &segment : bar.segments) {
-        x += minimum + (total > 0 ? share * segment.seconds / total : share / n);
+    for (int i = 0; i < n; ++i) {
+        x += minimum.at(i) + (total > 0 ? share * bar.segments.at(i).seconds / total : share / n);
         edges << x;
     }
     return edges;
@@ -93,7 +100,7 @@ int TimelineWidget::nameWidth() const
     int widest = 0;
     for (const TimelineBar &bar : m_timeline.bars)
         widest = std::max(widest, fontMetrics().horizontalAdvance(bar.machine));
-    return std::min(widest + 2 * margin, width() / 5);
+    return std::min(widest + 4 * margin, width() / 5);
 }
 
 int TimelineWidget::tailWidth() const
@@ -218,6 +225,8 @@ void TimelineWidget::paintEvent(QPaintEvent *)
             QString label = segment.name + QStringLiteral(" · ") + tr("%1 Hz").arg(segment.frequency);
             if (metrics.horizontalAdvance(label) > room.width())
                 label = segment.name;
+            if (metrics.horizontalAdvance(label) > room.width() && segment.state == TimelineSegment::Warning)
+                label = QStringLiteral("!");
             if (metrics.horizontalAdvance(label) <= room.width()) {
                 painter.setPen(Qt::black);
                 painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, label);
