@@ -292,10 +292,10 @@ void TestTimeline::marksWhereAStoppedRunEnded()
     QTRY_COMPARE(timeline->timeline().bars.first().end, TimelineBar::Stopped);
     const TimelineBar bar = timeline->timeline().bars.first();
     QVERIFY(!bar.running);
-    QVERIFY(bar.elapsedSeconds >= 80 && bar.elapsedSeconds < 120);
     QCOMPARE(bar.segments.at(0).state, TimelineSegment::Done);
     QCOMPARE(bar.segments.at(1).state, TimelineSegment::Waiting);
     QVERIFY(bar.segments.at(1).progress >= 30 && bar.segments.at(1).progress < 100);
+    QCOMPARE(bar.elapsedSeconds, 60 + bar.segments.at(1).progress * 60 / 100);
     QVERIFY2(TimelineWidget::tailText(bar).startsWith("Stopped at 1:"), qPrintable(TimelineWidget::tailText(bar)));
     QTRY_VERIFY(device->phase() != SimulatedDevice::Phase::Transmitting);
 
