@@ -204,7 +204,7 @@ int main(int argc, char *argv[])
         QList<int> barMachines;
         printRefresh("  its timeline, built and compared", time(200, [&] {
                          timeline->setTimeline(WorkTimeline::build(window.machineList(), window.slotsOfDevices(), 0,
-                                                                   barMachines));
+                                                                   timeline->timeline(), barMachines));
                      }));
         printRefresh("  its timeline, one repaint", time(50, [&] { timeline->repaint(); }));
     }

@@ -236,7 +236,7 @@ void WorkPage::on_tableWidget_work_itemSelectionChanged()
 void WorkPage::updateTimeline()
 {
     timeline->setTimeline(WorkTimeline::build(data.machines, data.machineSlots, devicePage.selectedMachine(),
-                                              timelineMachines));
+                                              timeline->timeline(), timelineMachines));
 }
 
 void WorkPage::on_timeline_work_segmentClicked(int bar, int segment)

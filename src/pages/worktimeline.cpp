@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // The sequencer ran (or runs) this list, not one sent before it.
@@ -26,7 +29,7 @@ bool holdsList(const Sequencer &sequencer, const WorkList &work)
 } // namespace
 
 TimelineBar WorkTimeline::bar(const QString &machine, const WorkList &work, const Sequencer *sequencer,
-                              const Vorel *session)
+                              const Vorel *session, const TimelineBar *previous)
 {
     TimelineBar bar;
     bar.machine = machine;
@@ -70,8 +73,13 @@ TimelineBar WorkTimeline::bar(const QString &machine, const WorkList &work, cons
     }
     bar.elapsedSeconds = int(elapsed);
     if (!bar.running && anyProgress) {
+        const bool sameList = previous && previous->segments.size() == bar.segments.size()
+            && std::equal(bar.segments.begin(), bar.segments.end(), previous->segments.begin(),
+                          [](const TimelineSegment &a, const TimelineSegment &b) { return a.name == b.name; });
         if (allDone)
             bar.end = TimelineBar::Completed;
+        else if (sameList && !previous->running && previous->end != TimelineBar::NotEnded)
+            bar.end = previous->end; // decided when the run ended
         else
             bar.end = session && session->isConnected() ? TimelineBar::Stopped : TimelineBar::Interrupted;
     }
@@ -79,10 +87,10 @@ TimelineBar WorkTimeline::bar(const QString &machine, const WorkList &work, cons
 }
 
 RunTimeline WorkTimeline::build(const MachineList &machines, const DeviceSlots &machineSlots, int selectedMachine,
-                                QList<int> &barMachines)
+                                const RunTimeline &previous, QList<int> &barMachines)
 {
     RunTimeline timeline;
-    barMachines.clear();
+    const QList<int> previousMachines = std::exchange(barMachines, {});
     const QList<MachineRecord> &records = machines.records();
     for (int index = 0; index < records.size(); ++index) {
         const MachineRecord &machine = records.at(index);
@@ -93,7 +101,9 @@ RunTimeline WorkTimeline::build(const MachineList &machines, const DeviceSlots &
         const QString name = machine.name.isEmpty() || machine.name == QLatin1StringView("--")
             ? machine.serialNumber
             : machine.name;
-        timeline.bars << bar(name, machine.work, machineSlots.sequencerOf(index), machineSlots.sessionOf(index));
+        const int before = previousMachines.indexOf(index);
+        const TimelineBar *shown = before >= 0 && before < previous.bars.size() ? &previous.bars.at(before) : nullptr;
+        timeline.bars << bar(name, machine.work, machineSlots.sequencerOf(index), machineSlots.sessionOf(index), shown);
         barMachines << index;
     }
     return timeline;

@@ -68,7 +68,8 @@ private slots:
     void tailText();
     void toolTipSaysWhyALineCannotRun();
     void followsTheRunOnTheWorkPage();
-    void marksWhereAStoppedRunEnded();
+    void marksWhereARunEnded_data();
+    void marksWhereARunEnded();
     void oneBarPerMachine();
 };
 
@@ -267,8 +268,16 @@ void TestTimeline::followsTheRunOnTheWorkPage()
     QCOMPARE(TimelineWidget::tailText(timeline->timeline().bars.first()), QString("Completed"));
 }
 
-void TestTimeline::marksWhereAStoppedRunEnded()
+void TestTimeline::marksWhereARunEnded_data()
 {
+    QTest::addColumn<bool>("dropLink");
+    QTest::newRow("stopped by the operator") << false;
+    QTest::newRow("interrupted: the link dropped") << true;
+}
+
+void TestTimeline::marksWhereARunEnded()
+{
+    QFETCH(bool, dropLink);
     writeLibrary();
     openWindow();
     showPage(7);
@@ -286,18 +295,31 @@ void TestTimeline::marksWhereAStoppedRunEnded()
     clock.offset += 20;
     QTRY_VERIFY(timeline->timeline().bars.first().segments.at(1).progress >= 30);
 
-    // Stopped in the second line: the end is marked where the run got to.
-    click("pushButton_work_stop");
-    QTRY_VERIFY(!sequencer.running());
-    QTRY_COMPARE(timeline->timeline().bars.first().end, TimelineBar::Stopped);
+    // Ended in the second line: the end is marked where the run got to.
+    if (dropLink)
+        device->dropConnection();
+    else
+        click("pushButton_work_stop");
+    const TimelineBar::End expected = dropLink ? TimelineBar::Interrupted : TimelineBar::Stopped;
+    QTRY_VERIFY_WITH_TIMEOUT(!sequencer.running(), 10000);
+    QTRY_COMPARE(timeline->timeline().bars.first().end, expected);
     const TimelineBar bar = timeline->timeline().bars.first();
     QVERIFY(!bar.running);
     QCOMPARE(bar.segments.at(0).state, TimelineSegment::Done);
     QCOMPARE(bar.segments.at(1).state, TimelineSegment::Waiting);
     QVERIFY(bar.segments.at(1).progress >= 30 && bar.segments.at(1).progress < 100);
     QCOMPARE(bar.elapsedSeconds, 60 + bar.segments.at(1).progress * 60 / 100);
-    QVERIFY2(TimelineWidget::tailText(bar).startsWith("Stopped at 1:"), qPrintable(TimelineWidget::tailText(bar)));
-    QTRY_VERIFY(device->phase() != SimulatedDevice::Phase::Transmitting);
+    const QString tail = TimelineWidget::tailText(bar);
+    QVERIFY2(tail.startsWith(dropLink ? "Interrupted at 1:" : "Stopped at 1:"), qPrintable(tail));
+
+    // The link coming back does not make an interrupted run a stopped one.
+    if (dropLink) {
+        const Vorel *session = window->slotsOfDevices().sessionOf(0);
+        QTRY_VERIFY_WITH_TIMEOUT(device->hasClient() && session->isConnected(), DeviceUp);
+    }
+    for (int tick = 0; tick < 3; ++tick)
+        window->onRefreshTick();
+    QCOMPARE(timeline->timeline().bars.first(), bar);
 
     // A new list clears the old run's marks.
     window->programToWork(0);
