@@ -3,6 +3,7 @@
 #include "settings/backup.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,6 +24,10 @@ public:
 
     // Called once the Genuine base holds other records.
     void setGenuineReplaced(std::function<void()> replaced) { genuineReplaced = std::move(replaced); }
+    // The names of the devices on air; a restore waits until there are none.
+    void setDevicesOnAir(std::function<QStringList()> onAir) { devicesOnAir = std::move(onAir); }
+    // Tells the daily backups that their setting changed.
+    void setBackupSettingsChanged(std::function<void()> changed) { backupSettingsChanged = std::move(changed); }
 
     void on_pushButton_import_clicked();
     void on_pushButton_export_clicked();
@@ -35,6 +40,18 @@ public:
     void loadFile();
 
 private:
+    struct Choice {
+        QString path;
+        QString made; // the date the question names
+    };
+    // The backup to restore: one of the automatic ones or another file; an empty path when cancelled.
+    Choice chooseBackup();
+    // Says why and returns true while a device transmits.
+    bool refusedWhileOnAir();
+    // The current data as a backup beside the automatic ones; why it failed, or empty.
+    QString keepCurrentData();
+    void showBackupSettings();
+
     Ui::MainWindow &ui;
     QWidget &window;
     PageServices &services;
@@ -42,4 +59,6 @@ private:
     Backup::Data data;
     std::function<void(const QString &)> showPopup;
     std::function<void()> genuineReplaced;
+    std::function<QStringList()> devicesOnAir;
+    std::function<void()> backupSettingsChanged;
 };
