@@ -10,7 +10,6 @@
 #include "widgets/pageservices.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -27,16 +26,11 @@ const QString csvFilter = QStringLiteral("csv files (*.csv)");
 const QString backupCaption = QStringLiteral("backup file");
 const QString backupFilter = QStringLiteral("backup files (*.bkp)");
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ToolsPage", text);
-}
-
 QString clientsText(int count)
 {
     if (count < 0)
-        return tr("not a backup");
-    return count == 1 ? tr("1 client") : tr("%1 clients").arg(count);
+        return ToolsPage::tr("not a backup");
+    return count == 1 ? ToolsPage::tr("1 client") : ToolsPage::tr("%1 clients").arg(count);
 }
 
 } // namespace
@@ -147,7 +141,7 @@ bool ToolsPage::refusedWhileOnAir()
     if (onAir.isEmpty())
         return false;
     qCWarning(lcSettings) << "Restore refused while on air:" << onAir;
-    showPopup(tr("Not restored: %1 is transmitting. Stop it first; a restore restarts the application.")
+    showPopup(tr("Not restored while a device transmits (%1): stop it first, a restore restarts the application.")
                   .arg(onAir.join(QStringLiteral(", "))));
     return true;
 }

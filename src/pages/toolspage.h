@@ -2,6 +2,7 @@
 
 #include "settings/backup.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,8 @@ class MainWindow;
 // The Tools page (8): preset import and export, the genuine preset update, backup and restore.
 class ToolsPage
 {
+    Q_DECLARE_TR_FUNCTIONS(ToolsPage)
+
 public:
     ToolsPage(Ui::MainWindow &ui, QWidget &window, PageServices &services, FileDownloader &downloader,
               Backup::Data data, std::function<void(const QString &)> showPopup);

@@ -4,7 +4,6 @@
 #include "store/logging.h"
 
 #include <QCborValue>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -21,11 +20,6 @@ const QString dailyDate = QStringLiteral("yyyy-MM-dd");
 const QString beforeRestorePrefix = QStringLiteral("before-restore-");
 const QString beforeRestoreStamp = QStringLiteral("yyyyMMdd-hhmmss");
 const QString extension = QStringLiteral(".bkp");
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("AutoBackup", text);
-}
 
 // Keeps the newest `kept` daily backups (the names sort by date); the one just written stays
 // whatever the clock did.
@@ -133,12 +127,12 @@ bool AutoBackup::start(Backup::Snapshot snapshot, int kept)
         const QByteArray bytes = QCborValue::fromJsonValue(root).toCbor();
         QSaveFile file(path);
         if (!QDir().mkpath(folder)) {
-            failure = translated("the folder %1 could not be made").arg(QDir::toNativeSeparators(folder));
+            failure = AutoBackup::tr("the folder %1 could not be made").arg(QDir::toNativeSeparators(folder));
         } else if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
             failure = file.errorString();
             file.cancelWriting();
         } else if (shared->givenUp) {
-            failure = translated("given up at shutdown");
+            failure = AutoBackup::tr("given up at shutdown");
             file.cancelWriting();
         } else if (!file.commit()) {
             failure = file.errorString();

@@ -380,7 +380,8 @@ Plan plan(const Data &data, const QJsonObject &root)
             // Every client file goes, also of clients the backup does not name.
             for (const ClientRecord &client : data.clients.records()) {
                 const QString path = data.clients.clientFilePath(client.file);
-                if (!path.isEmpty() && !planned.contains(path) && !result.removals.contains(path) && QFileInfo::exists(path))
+                if (!path.isEmpty() && !planned.contains(path) && !result.removals.contains(path)
+                    && QFileInfo(path).isFile())
                     result.removals << path;
             }
         }
@@ -440,19 +441,22 @@ CommitResult commit(const Plan &plan, int failAtStep)
         }
     };
 
-    for (const auto &[target, bytes] : plan.writes) {
+    for (const auto &write : plan.writes) {
+        const QString &target = write.first;
         if (QFileInfo(target).isDir()) {
             removeStaged();
-            result.failure = translated("a folder is in the way of %1").arg(QDir::toNativeSeparators(target));
+            result.failure = translated(QT_TRANSLATE_NOOP("Backup", "a folder is in the way of %1"))
+                                 .arg(QDir::toNativeSeparators(target));
             return result;
         }
         const QString name = besideName(target);
         QString why;
-        if (!step([&] { return writeWhole(name, bytes, why); })) {
+        if (!step([&] { return writeWhole(name, write.second, why); })) {
             removeStaged();
             qCWarning(lcSettings) << "Couldn't write" << name << why << "- nothing restored";
-            result.failure = translated("%1 could not be written (%2)")
-                                 .arg(QDir::toNativeSeparators(target), why.isEmpty() ? translated("disk full?") : why);
+            result.failure = translated(QT_TRANSLATE_NOOP("Backup", "%1 could not be written (%2)"))
+                                 .arg(QDir::toNativeSeparators(target),
+                                      why.isEmpty() ? translated(QT_TRANSLATE_NOOP("Backup", "the disk may be full")) : why);
             return result;
         }
         staged << name;
@@ -463,10 +467,12 @@ CommitResult commit(const Plan &plan, int failAtStep)
         const QStringList stuck = swap.undo();
         removeStaged();
         qCWarning(lcSettings) << "Couldn't move" << target << "into place - nothing restored";
-        result.failure = translated("%1 could not be replaced").arg(QDir::toNativeSeparators(target));
+        result.failure = translated(QT_TRANSLATE_NOOP("Backup", "%1 could not be replaced"))
+                             .arg(QDir::toNativeSeparators(target));
         if (!stuck.isEmpty()) {
             qCCritical(lcSettings) << "Couldn't put back" << stuck;
-            result.failure += translated("; these could not be put back: %1").arg(stuck.join(QStringLiteral(", ")));
+            result.failure += translated(QT_TRANSLATE_NOOP("Backup", "; these could not be put back: %1"))
+                                  .arg(stuck.join(QStringLiteral(", ")));
         }
         return result;
     };
@@ -486,7 +492,7 @@ CommitResult commit(const Plan &plan, int failAtStep)
         staged[i].clear(); // it is the target now
     }
     for (const QString &target : plan.removals) {
-        if (!QFileInfo::exists(target))
+        if (!QFileInfo(target).isFile())
             continue;
         const QString aside = besideName(target);
         if (!step([&] { return QFile::rename(target, aside); }))

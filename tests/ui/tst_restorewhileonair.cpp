@@ -39,7 +39,7 @@ void TestRestoreWhileOnAir::refusedWhileADeviceTransmits()
     }();
     click("pushButton_restore");
     const QString shown = get<QLabel>("popupLabel")->text();
-    QVERIFY2(shown.startsWith("Not restored: " + window->machineList().records().at(0).name + " is transmitting."),
+    QVERIFY2(shown.startsWith("Not restored while a device transmits (" + window->machineList().records().at(0).name + "): "),
              qPrintable(shown));
     QCOMPARE(services->choices.size(), 0);
     QCOMPARE(services->asked.size(), 0);
