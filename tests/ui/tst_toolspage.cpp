@@ -96,6 +96,7 @@ private slots:
     void restoreFromTheListBringsBackYesterday();
     void backupBeforeRestoreBringsTheDataBackByteForByte();
     void restoreThatCannotKeepTheCurrentDataChangesNothing();
+    void restoreThatFailsPartWayChangesNothing();
     void dailyBackupOncePerDay();
     void dailyBackupsAreRotatedAndForeignFilesStay();
     void dailyBackupsSetting();
@@ -597,6 +598,42 @@ void TestToolsPage::restoreThatCannotKeepTheCurrentDataChangesNothing()
     QCOMPARE(services->questions.size(), 1);
     QVERIFY2(popupText().startsWith("Backup not restored: the current data could not be kept as a backup"), qPrintable(popupText()));
     QCOMPARE(allFiles(), before);
+}
+
+void TestToolsPage::restoreThatFailsPartWayChangesNothing()
+{
+    const QString backup = files.filePath("two-clients.bkp");
+    TestFiles::writeBytes(data + "clients.dat", clientsFile({"Anna:a1", "Bert:b2"}));
+    TestFiles::writeBytes(data + "a1.dat", clientFile("note of Anna"));
+    TestFiles::writeBytes(data + "b2.dat", clientFile("note of Bert"));
+    start();
+    services->saveAnswers << backup;
+    click("pushButton_backup");
+    cleanup();
+
+    init();
+    TestFiles::writeBytes(data + "clients.dat", clientsFile({"Carl:c3"}));
+    TestFiles::writeBytes(data + "c3.dat", clientFile("note of Carl"));
+    // Six of the nine files are staged before this one cannot be.
+    QVERIFY(QDir().mkpath(data + "work.dat/in the way"));
+    start();
+    const QMap<QString, QByteArray> before = allFiles();
+    restore(-1, backup);
+    QCOMPARE(services->restarts, 0);
+    QVERIFY2(popupText().startsWith("Backup not restored, nothing was changed: a folder is in the way of "), qPrintable(popupText()));
+    QMap<QString, QByteArray> after = allFiles();
+    // Only the data as it was, kept beside the daily backups.
+    const QStringList kept = QDir(autoFolder()).entryList({"before-restore-*.bkp"}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    after.remove(autoFolder() + kept.first());
+    QCOMPARE(after, before);
+    // The window keeps its own client, and its shutdown saves nothing of the backup.
+    const QAbstractItemModel *clients = get<QTableView>("tableWidget_clientSelection")->model();
+    QCOMPARE(clients->rowCount(), 1);
+    QCOMPARE(clients->index(0, 0).data().toString(), QStringLiteral("Carl"));
+    cleanup();
+    QCOMPARE(TestFiles::readRoot(data + "clients.dat").value("clients").toArray().size(), 1);
+    QVERIFY(QFile::exists(data + "c3.dat"));
 }
 
 void TestToolsPage::dailyBackupOncePerDay()
