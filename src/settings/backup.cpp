@@ -199,6 +199,17 @@ public:
 
 namespace Backup {
 
+// Copies of the bases: the records are shared with the originals until one side changes them.
+struct SnapshotParts {
+    ClientBase clients;
+    ProgramBase programs;
+    PresetBase presets;
+    PresetBase genuinePresets;
+    WorkList workList;
+    MachineList machines;
+    QJsonObject settings;
+};
+
 QJsonObject build(const Data &data)
 {
     return completed(taken(data));
@@ -206,37 +217,35 @@ QJsonObject build(const Data &data)
 
 Snapshot taken(const Data &data)
 {
-    Snapshot snapshot;
-    QJsonObject &root = snapshot.root;
-    root.insert(kVersion, QStringLiteral("1"));
-    root.insert(kClients, jsonOf(data.clients));
-    // Each client file is read later into a history of its own, so the current client's history
-    // and the client cursor stay as they are.
-    for (const ClientRecord &client : data.clients.records())
-        snapshot.clientFiles.append({client.file, data.clients.clientFilePath(client.file)});
-    root.insert(kPrograms, jsonOf(data.programs));
-    root.insert(kPresets, jsonOf(data.presets));
-    root.insert(kGenuinePresets, jsonOf(data.genuinePresets));
-    QJsonObject work;
-    data.workList.writeLinesJson(work);
-    root.insert(kWork, work);
-    root.insert(kMachines, jsonOf(data.machines));
     QJsonObject settings;
     data.settings.writeJson(settings);
-    root.insert(kSettings, settings);
-    return snapshot;
+    return std::make_shared<const SnapshotParts>(SnapshotParts{data.clients, data.programs, data.presets, data.genuinePresets,
+                                                               data.workList, data.machines, settings});
 }
 
 QJsonObject completed(const Snapshot &snapshot)
 {
+    const SnapshotParts &parts = *snapshot;
+    QJsonObject root;
+    root.insert(kVersion, QStringLiteral("1"));
+    root.insert(kClients, jsonOf(parts.clients));
+    // Each client file is read into a history of its own, so the current client's history and
+    // the client cursor stay as they are.
     QJsonArray history;
-    for (const auto &[fileId, path] : snapshot.clientFiles) {
-        QJsonObject element = clientFileJson(path);
-        element.insert(kFileName, fileId);
+    for (const ClientRecord &client : parts.clients.records()) {
+        QJsonObject element = clientFileJson(parts.clients.clientFilePath(client.file));
+        element.insert(kFileName, client.file);
         history.append(element);
     }
-    QJsonObject root = snapshot.root;
     root.insert(kHistory, history);
+    root.insert(kPrograms, jsonOf(parts.programs));
+    root.insert(kPresets, jsonOf(parts.presets));
+    root.insert(kGenuinePresets, jsonOf(parts.genuinePresets));
+    QJsonObject work;
+    parts.workList.writeLinesJson(work);
+    root.insert(kWork, work);
+    root.insert(kMachines, jsonOf(parts.machines));
+    root.insert(kSettings, parts.settings);
     return root;
 }
 

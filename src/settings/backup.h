@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 
 class ClientBase;
@@ -38,13 +39,12 @@ struct Data {
 // and leaves the current client's history as it is.
 QJsonObject build(const Data &data);
 
-// A backup in two halves, so the second can run on a worker thread: taking() copies what lives in
-// memory (cheap, on the thread that owns the bases); completed() reads the client files and
-// touches nothing but those files.
-struct Snapshot {
-    QJsonObject root; // every section but "History"
-    QList<std::pair<QString, QString>> clientFiles; // identifier, path (empty when it names no file)
-};
+// A backup in two halves, so the second can run on a worker thread: taken() copies the bases
+// (their records are shared until either side changes them, so this costs next to nothing on the
+// thread that owns them); completed() writes their JSON and reads the client files, touching
+// nothing but those files.
+struct SnapshotParts;
+using Snapshot = std::shared_ptr<const SnapshotParts>;
 Snapshot taken(const Data &data);
 QJsonObject completed(const Snapshot &snapshot);
 
