@@ -178,16 +178,21 @@ void TestToolsPage::start()
 void TestToolsPage::restore(int pick, const QString &path, bool yes)
 {
     const int choicesBefore = services->choices.size();
+    int listed = 0;
+    for (const QString &name : autoFiles())
+        listed += AutoBackup::madeAt(name).isValid() ? 1 : 0;
     if (pick >= 0) {
         services->chooseAnswers << pick;
     } else {
-        // "Other file…" is the last entry; without automatic backups there is no list at all.
-        services->chooseAnswers << (autoFiles().isEmpty() ? -1 : int(autoFiles().size()));
+        // "Other file…" comes after the automatic backups; without any there is no list at all.
+        if (listed > 0)
+            services->chooseAnswers << listed;
         services->openAnswers << path;
     }
     services->confirmAnswers << yes;
     click("pushButton_restore");
-    if (!autoFiles().isEmpty() && services->choices.size() > choicesBefore)
+    QCOMPARE(services->choices.size(), choicesBefore + (listed > 0 ? 1 : 0));
+    if (listed > 0)
         QCOMPARE(services->choices.last().last(), otherFile);
 }
 
