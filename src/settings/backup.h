@@ -41,8 +41,8 @@ QJsonObject build(const Data &data);
 
 // A backup in two halves, so the second can run on a worker thread: taken() copies the bases
 // (their records are shared until either side changes them, so this costs next to nothing on the
-// thread that owns them); completed() writes their JSON and reads the client files, touching
-// nothing but those files.
+// thread that owns them); completed() writes their JSON and reads the client files, changing no
+// file.
 struct SnapshotParts;
 using Snapshot = std::shared_ptr<const SnapshotParts>;
 Snapshot taken(const Data &data);
