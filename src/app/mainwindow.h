@@ -23,6 +23,7 @@
 #include <memory>
 
 class AboutDialog;
+class AutoBackup;
 class ClientPages;
 class ClientReportPage;
 class DevicePage;
@@ -68,6 +69,7 @@ public:
     DeviceSlots &slotsOfDevices() { return machineSlots; }
     FileDownloader &fileDownloader() { return *downloader; }
     quint16 discoveryPort() const { return broadcastUdp.localPort(); }
+    AutoBackup &dailyBackups() { return *autoBackup; }
 
     // Turns the program at a row of the program selection table into the selected machine's work
     // list and shows the Work page. The program pages and the history's Renew come here.
@@ -113,6 +115,10 @@ private:
     void storeAcceptedNote();
     // Tells once which files were found damaged and where they were kept.
     void showDamageReport();
+    // Today's daily backup, when it is on and missing, written in the background.
+    void startDailyBackup();
+    // The devices on air or about to be, by machine name.
+    QStringList devicesOnAir() const;
 
     // The device side: the machine list, the five sessions and their sequencers.
     void loadMachines();
@@ -168,4 +174,5 @@ private:
     std::unique_ptr<DevicePage> devicePage;
     std::unique_ptr<ToolsPage> toolsPage;
     std::unique_ptr<ClientReportPage> clientReportPage;
+    AutoBackup *autoBackup = nullptr;
 };
