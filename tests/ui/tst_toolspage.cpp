@@ -462,7 +462,7 @@ void TestToolsPage::replacedGenuineBaseReachesThePresetPages()
     }
     QCOMPARE(shown(), expected);
 
-    // The editor let go of the replaced preset: visiting it writes nothing back.
+    // The editor, left before, let go of the replaced preset: visiting it writes nothing back.
     pages->setCurrentIndex(5);
     QVERIFY(!get("tab_preset")->isEnabled());
     pages->setCurrentIndex(4);
