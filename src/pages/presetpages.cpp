@@ -389,11 +389,7 @@ void PresetPages::cloneTo(int selector)
 
 QString PresetPages::usageText(const Key &key) const
 {
-    const int lines = programs.linesUsing(key.name, key.version, LineType::Preset);
-    if (lines == 0)
-        return {};
-    return QCoreApplication::translate("PresetPages", "%n program line(s) use %1", nullptr, lines)
-        .arg(key.name + QStringLiteral(" v") + QString::number(key.version));
+    return programs.usageText(key.name, key.version, LineType::Preset);
 }
 
 void PresetPages::showUsage()

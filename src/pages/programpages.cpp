@@ -213,9 +213,8 @@ void ProgramPages::on_pushButton_programSelection_delete_clicked()
     const Key key{base.name(), base.version()};
     const QString name = key.name + QStringLiteral(" v") + QString::number(key.version);
     QString question = QCoreApplication::translate("ProgramPages", "Delete program %1?").arg(name);
-    if (const int used = linesUsing(key.name, key.version, LineType::Program); used > 0)
-        question = QCoreApplication::translate("ProgramPages", "%n program line(s) use %1", nullptr, used).arg(name)
-            + QStringLiteral("\n") + question;
+    if (const QString usage = usageText(key.name, key.version, LineType::Program); !usage.isEmpty())
+        question = usage + QStringLiteral("\n") + question;
     if (!selection.confirmDelete(QCoreApplication::translate("ProgramPages", "Delete program"), question))
         return;
     if (active && shownGeneral == editedGeneral) {
@@ -382,15 +381,22 @@ int ProgramPages::linesUsing(const QString &name, int version, int lineType) con
     return used;
 }
 
+QString ProgramPages::usageText(const QString &name, int version, int lineType) const
+{
+    const int used = linesUsing(name, version, lineType);
+    if (used == 0)
+        return {};
+    const QString key = name + QStringLiteral(" v") + QString::number(version);
+    return used == 1 ? QCoreApplication::translate("ProgramPages", "1 program line uses %1").arg(key)
+                     : QCoreApplication::translate("ProgramPages", "%1 program lines use %2").arg(used).arg(key);
+}
+
 void ProgramPages::showUsage()
 {
     // Before a rename takes the program away from the program lines that name it.
     const bool renamed = active && !editor.isNew && editor.candidateKey != editor.openedKey;
-    const int used = renamed ? linesUsing(editor.openedKey.name, editor.openedKey.version, LineType::Program) : 0;
     ui.label_program_status->setText(
-        used > 0 ? QCoreApplication::translate("ProgramPages", "%n program line(s) use %1", nullptr, used)
-                       .arg(editor.openedKey.name + QStringLiteral(" v") + QString::number(editor.openedKey.version))
-                 : QString());
+        renamed ? usageText(editor.openedKey.name, editor.openedKey.version, LineType::Program) : QString());
 }
 
 ProgramPages::Key ProgramPages::typedKey() const

@@ -66,6 +66,8 @@ public:
     QString addPresetLine(const QString &name, int version);
     // The lines of that type naming this record, in the General programs and the loaded client's.
     int linesUsing(const QString &name, int version, int lineType) const;
+    // "3 program lines use A v1"; empty when none does.
+    QString usageText(const QString &name, int version, int lineType) const;
 
     int selectedRow() const { return selection.table().row(); }
     const QList<ProgramLine> &lines() const { return linesTable.lines(); }
