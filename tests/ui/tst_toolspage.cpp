@@ -65,6 +65,8 @@ private slots:
 
     void importReadsTheChosenFileAndSavesTheGenuineBase();
     void cancelledImportStillSavesTheGenuineBase();
+    void importSaysWhatItDid_data();
+    void importSaysWhatItDid();
     void exportWritesWhatImportReadsBack();
     void updatePresetsReplacesTheBaseButDoesNotSaveIt();
     void failedUpdateKeepsTheBase_data();
@@ -191,6 +193,38 @@ void TestToolsPage::cancelledImportStillSavesTheGenuineBase()
     QCOMPARE(TestFiles::readRoot(data + "genpresets.dat").value("presets").toArray().size(), 1);
 }
 
+void TestToolsPage::importSaysWhatItDid_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("names"); // the Genuine base afterwards, as exported
+    const QByteArray header = "1,preset\nname,version,variable,worktime,notes,created,modified,formachine,author,obtained\n";
+    QTest::newRow("genuine list") << QByteArray("Actinomyces israelii , 1000\nOld1 , 5\nNew 2 , 7\nbroken\n")
+                                  << "Imported 3 presets: 1 updated, 2 new, 1 lines skipped"
+                                  << QStringList{"Old", "Actinomyces israelii", "New"};
+    QTest::newRow("preset table") << header + "Old,1,99,5,n,,,V8,me,Calc\nGone,1,1,1,n,,,V8,me,Calc\nshort,1\n"
+                                  << "Imported 1 presets: 1 updated, 0 new, 2 lines skipped" << QStringList{"Old"};
+    QTest::newRow("not a preset file") << QByteArray("hello,world\n") << "Nothing imported: not a preset file"
+                                       << QStringList{"Old"};
+    QTest::newRow("wrong header") << QByteArray("1,preset\nname,variable\nOld,1,99,5,n,,,V8,me,Calc\n")
+                                  << "Nothing imported: wrong header" << QStringList{"Old"};
+}
+
+void TestToolsPage::importSaysWhatItDid()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    QFETCH(QStringList, names);
+    TestFiles::writeBytes(data + "genpresets.dat", presetFile({"Old"}));
+    start();
+    const QString csv = files.filePath("import.csv");
+    TestFiles::writeBytes(csv, file);
+    services->openAnswers << csv;
+    click("pushButton_import");
+    QCOMPARE(popupText(), message);
+    QCOMPARE(exportedNames(), names);
+}
+
 void TestToolsPage::exportWritesWhatImportReadsBack()
 {
     TestFiles::writeBytes(data + "genpresets.dat", presetFile({"One", "Two", "With, comma"}));
@@ -238,6 +272,7 @@ void TestToolsPage::failedUpdateKeepsTheBase_data()
     QTest::addColumn<QString>("popup");
     QTest::newRow("404") << "404" << "Presets not downloaded: ";
     QTest::newRow("garbage") << "garbage" << "Presets not downloaded: the answer is not a preset file";
+    QTest::newRow("no presets in the file") << "empty" << "Presets not downloaded: the file holds no presets";
     QTest::newRow("refused") << "refused" << "Presets not downloaded: ";
     QTest::newRow("time-out") << "silent" << "Presets not downloaded: no answer within 0.3 s";
 }
@@ -253,6 +288,8 @@ void TestToolsPage::failedUpdateKeepsTheBase()
         server.reply(404, "gone", "Not Found");
     else if (kind == "garbage")
         server.reply(200, "<html>garbage</html>");
+    else if (kind == "empty")
+        server.reply(200, presetFile({}));
     else
         server.neverReply();
     start();
