@@ -74,6 +74,8 @@ private slots:
     void secondUpdatePressWhileOneRuns();
     void replacedGenuineBaseReachesThePresetPages_data();
     void replacedGenuineBaseReachesThePresetPages();
+    void downloadWhileTypingKeepsTheEditor_data();
+    void downloadWhileTypingKeepsTheEditor();
     void backupWritesEveryClientAndSaysSo();
     void backupThatCannotBeWrittenSaysSo();
     void restoreReplacesTheClientsAndRestartsOnce();
@@ -504,6 +506,45 @@ void TestToolsPage::replacedGenuineBaseReachesThePresetPages()
     QVERIFY(!get("tab_preset")->isEnabled());
     pages->setCurrentIndex(4);
     QCOMPARE(shown(), expected);
+}
+
+void TestToolsPage::downloadWhileTypingKeepsTheEditor_data()
+{
+    QTest::addColumn<QStringList>("downloaded");
+    QTest::addColumn<QStringList>("stored"); // "name=variable" in genpresets.dat after the editor is left
+    QTest::newRow("the preset is downloaded again") << QStringList{"Three", "Old"} << QStringList{"Three=", "Old=555"};
+    QTest::newRow("the preset is not in the download") << QStringList{"Three"} << QStringList{"Three=", "Old=555"};
+}
+
+// The download arrives while the operator types in a Genuine preset: the editor stays open, and
+// what was typed is committed into the new base when the editor is left.
+void TestToolsPage::downloadWhileTypingKeepsTheEditor()
+{
+    QFETCH(QStringList, downloaded);
+    QFETCH(QStringList, stored);
+    TestFiles::writeBytes(data + "genpresets.dat", presetFile({"Old"}));
+    TestHttps::Server server(certificate, key);
+    QVERIFY(server.listen(address));
+    server.reply(200, presetFile(downloaded));
+    start();
+    services->url = server.url();
+    auto *pages = get<QTabWidget>("MainPage");
+    window->appSettings().setPresetsGenuine(2);
+    pages->setCurrentIndex(4);
+    get<QTableView>("tableWidget_presetSelection")->selectRow(0);
+    click("pushButton_presetSelection_edit");
+    QCOMPARE(window->currentPageIndex(), 5);
+    get<QPushButton>("pushButton_Update_Preset")->click(); // pressed before, answered now
+    get<QLineEdit>("lineEdit_preset_variable")->setText("555");
+    QTRY_COMPARE_WITH_TIMEOUT(popupText(), QStringLiteral("Presets downloaded"), 20000);
+    QVERIFY(get("tab_preset")->isEnabled());
+    QCOMPARE(get<QLineEdit>("lineEdit_preset_name")->text(), QString("Old"));
+    QCOMPARE(get<QLineEdit>("lineEdit_preset_variable")->text(), QString("555"));
+    pages->setCurrentIndex(4);
+    QStringList names;
+    for (const QCborValue &preset : TestFiles::readRoot(data + "genpresets.dat").value("presets").toArray())
+        names << preset.toMap().value("nam").toString() + '=' + preset.toMap().value("var").toString();
+    QCOMPARE(names, stored);
 }
 
 QTEST_MAIN(TestToolsPage)
