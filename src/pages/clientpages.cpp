@@ -169,16 +169,17 @@ void ClientPages::on_pushButton_clientSelection_delete_clicked()
     const int record = clientTable.record();
     if (record < 0)
         return;
-    clients.setCurrent(record);
-    const QString name = clients.name();
-    if (!selection.confirmDelete(QCoreApplication::translate("ClientPages", "Delete client"),
-                                 QCoreApplication::translate("ClientPages", "Delete client %1 and their history?").arg(name)))
+    const QString name = clients.records().at(record).name;
+    bool historyLoaded = false;
+    const bool deleted = selection.deleteSelected(
+        clients, QCoreApplication::translate("ClientPages", "Delete client"),
+        QCoreApplication::translate("ClientPages", "Delete client %1 and their history?").arg(name), [&](int doomed) {
+            clients.setCurrent(doomed);
+            historyLoaded = !clients.loadedHistoryPath().isEmpty() && clients.historyPath() == clients.loadedHistoryPath();
+            clients.removeClientFile(); // releases the history when it was this client's
+        });
+    if (!deleted)
         return;
-    clients.setCurrent(record);
-    const bool historyLoaded = !clients.loadedHistoryPath().isEmpty()
-        && clients.historyPath() == clients.loadedHistoryPath();
-    clients.removeClientFile(); // releases the history when it was this client's
-    clients.removeCurrent();
     clients.saveBase();
     if (name == m_currentClientName || historyLoaded) {
         // Nothing of the deleted client may come back: no name to find it by, no history.
@@ -189,7 +190,6 @@ void ClientPages::on_pushButton_clientSelection_delete_clicked()
         setTabTitle();
         clearEditors();
     }
-    clientTable.refillOnto(record);
     refreshSelection();
 }
 

@@ -19,6 +19,24 @@ struct EditorState {
     bool protectedFlag = false;
     bool overwriteFlag = false;
 
+    // New: the draft is to go before the selected record, at the end when none is selected.
+    void startNew(int selectedRecord, int count)
+    {
+        isNew = true;
+        newIndex = selectedRecord < 0 ? count : selectedRecord;
+    }
+
+    // A record of the edited base is being deleted: true when it is the open one, which the editor
+    // must let go of. A new record's place moves up with the records before it.
+    bool recordDeleted(int record, const Key &key)
+    {
+        if (!isNew)
+            return key == openedKey;
+        if (record < newIndex)
+            --newIndex;
+        return false;
+    }
+
     // Puts the edited base's cursor on the record a commit writes; a new record (the draft) enters
     // the base only now. A record the typed key is to overwrite goes first, and the opened record
     // takes its key. False when there is nothing to write to: the opened record is gone, and

@@ -218,8 +218,7 @@ void PresetPages::on_pushButton_presetSelection_new_clicked()
     scratch.insertNew(settings.operatorName());
     draft = scratch.records().first();
     clearEditor();
-    editor.isNew = true;
-    editor.newIndex = record < 0 ? edited.count() : record;
+    editor.startNew(record, edited.count());
     editedClientFile = clients.history().path();
     loadEditor(scratch);
     ui.MainPage->setCurrentIndex(5);
@@ -231,25 +230,19 @@ void PresetPages::on_pushButton_presetSelection_delete_clicked()
     const int record = table.record();
     if (record < 0)
         return;
-    base.setCurrent(record);
-    const Key key{base.name(), base.version()};
+    const Key key{base.records().at(record).name, base.records().at(record).version};
     const QString name = key.name + QStringLiteral(" v") + QString::number(key.version);
     QString question = QCoreApplication::translate("PresetPages", "Delete preset %1?").arg(name);
-    const QString usage = usageText(key);
-    if (!usage.isEmpty())
+    if (const QString usage = usageText(key); !usage.isEmpty())
         question = usage + QStringLiteral("\n") + question;
-    if (!selection.confirmDelete(QCoreApplication::translate("PresetPages", "Delete preset"), question))
-        return;
-    if (active && shownSelector == editedSelector) {
-        if (!editor.isNew && key == editor.openedKey)
-            clearEditor();
-        else if (editor.isNew && record < editor.newIndex)
-            --editor.newIndex;
-    }
-    base.setCurrent(record);
-    base.removeCurrent();
-    table.refillOnto(record);
-    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
+    const bool deleted = selection.deleteSelected(base, QCoreApplication::translate("PresetPages", "Delete preset"), question,
+                                                  [&](int doomed) {
+                                                      if (active && shownSelector == editedSelector
+                                                          && editor.recordDeleted(doomed, key))
+                                                          clearEditor();
+                                                  });
+    if (deleted)
+        refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
 void PresetPages::on_pushButton_presetSelection_moveUp_clicked()

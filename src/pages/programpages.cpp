@@ -195,8 +195,7 @@ void ProgramPages::on_pushButton_programSelection_new_clicked()
     scratch.insertNew(settings.operatorName());
     draft = scratch.records().first();
     clearEditor();
-    editor.isNew = true;
-    editor.newIndex = record < 0 ? edited.count() : record;
+    editor.startNew(record, edited.count());
     editedClientFile = clients.history().path();
     loadEditor(scratch);
     ui.MainPage->setCurrentIndex(3);
@@ -209,24 +208,19 @@ void ProgramPages::on_pushButton_programSelection_delete_clicked()
     const int record = table.record();
     if (record < 0)
         return;
-    base.setCurrent(record);
-    const Key key{base.name(), base.version()};
+    const Key key{base.records().at(record).name, base.records().at(record).version};
     const QString name = key.name + QStringLiteral(" v") + QString::number(key.version);
     QString question = QCoreApplication::translate("ProgramPages", "Delete program %1?").arg(name);
     if (const QString usage = usageText(key.name, key.version, LineType::Program); !usage.isEmpty())
         question = usage + QStringLiteral("\n") + question;
-    if (!selection.confirmDelete(QCoreApplication::translate("ProgramPages", "Delete program"), question))
-        return;
-    if (active && shownGeneral == editedGeneral) {
-        if (!editor.isNew && key == editor.openedKey)
-            clearEditor();
-        else if (editor.isNew && record < editor.newIndex)
-            --editor.newIndex;
-    }
-    base.setCurrent(record);
-    base.removeCurrent();
-    table.refillOnto(record);
-    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
+    const bool deleted = selection.deleteSelected(base, QCoreApplication::translate("ProgramPages", "Delete program"), question,
+                                                  [&](int doomed) {
+                                                      if (active && shownGeneral == editedGeneral
+                                                          && editor.recordDeleted(doomed, key))
+                                                          clearEditor();
+                                                  });
+    if (deleted)
+        refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
 void ProgramPages::move(int step)

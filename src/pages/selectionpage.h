@@ -36,6 +36,23 @@ public:
     // Asks before a delete; false (nothing is deleted) when the operator cancels or nobody can be asked.
     bool confirmDelete(const QString &title, const QString &question) const;
 
+    // Asks, then deletes the selected record; `beforeRemoval` runs first with its index. The
+    // selection goes to the record that takes its place. False when nothing was deleted.
+    template <typename Base>
+    bool deleteSelected(Base &base, const QString &title, const QString &question,
+                        const std::function<void(int record)> &beforeRemoval = {})
+    {
+        const int record = rows.record();
+        if (record < 0 || !confirmDelete(title, question))
+            return false;
+        if (beforeRemoval)
+            beforeRemoval(record);
+        base.setCurrent(record);
+        base.removeCurrent();
+        rows.refillOnto(record);
+        return true;
+    }
+
     void clearSearch();
 
 private:
