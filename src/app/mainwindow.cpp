@@ -4,6 +4,7 @@
 #include "pages/tabtitles.h"
 #include "app/windowplacement.h"
 #include "pages/clientpages.h"
+#include "pages/clientreportpage.h"
 #include "pages/devicepage.h"
 #include "library/filedownloader.h"
 #include "library/genuinedownload.h"
@@ -149,6 +150,7 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
         Backup::Data{clients, programs, presets, genuinePresets, workList, machines, settings, &machineSlots},
         toPopup);
     toolsPage->setGenuineReplaced([this] { presetPages->genuineReplaced(); });
+    clientReportPage = std::make_unique<ClientReportPage>(*ui, *this, clients, settings, *services, toPopup);
 
     // Placed once the pages are filled: their two-line tab titles raise the minimum height.
     restoreWindowGeometry(settingsRead);

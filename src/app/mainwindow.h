@@ -24,6 +24,7 @@
 
 class AboutDialog;
 class ClientPages;
+class ClientReportPage;
 class DevicePage;
 class DialogNotes;
 class FileDownloader;
@@ -167,4 +168,5 @@ private:
     std::unique_ptr<WorkPage> workPage;
     std::unique_ptr<DevicePage> devicePage;
     std::unique_ptr<ToolsPage> toolsPage;
+    std::unique_ptr<ClientReportPage> clientReportPage;
 };

@@ -15,6 +15,7 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QSaveFile>
@@ -198,7 +199,7 @@ QString writeFile(const QString &path, const QJsonObject &root)
         qCWarning(lcSettings) << "Couldn't write the backup" << path << file.errorString();
         const QString why = file.errorString();
         file.cancelWriting();
-        return why.isEmpty() ? QStringLiteral("the file could not be written") : why;
+        return why.isEmpty() ? QCoreApplication::translate("Backup", "the file could not be written") : why;
     }
     return {};
 }
@@ -229,7 +230,7 @@ QString refusal(const QJsonObject &root)
 {
     const QJsonValue version = root.value(kVersion);
     if (version.isString() && version.toString() != QLatin1StringView("1"))
-        return QStringLiteral("backup version \"%1\" is not known").arg(version.toString().left(20));
+        return QCoreApplication::translate("Backup", "backup version \"%1\" is not known").arg(version.toString().left(20));
 
     const QJsonValue history = root.value(kHistory);
     if (!history.isArray())
@@ -240,7 +241,7 @@ QString refusal(const QJsonObject &root)
         // The identifier becomes a path in the data folder: only what the client base itself
         // would use as a client's file passes. The empty one names a file all clients share.
         if (!fileName.isString() || fileName.toString().isEmpty() || !ClientBase::isSafeFileId(fileName.toString()))
-            return QStringLiteral("client file %1 of the backup has no usable name").arg(i + 1);
+            return QCoreApplication::translate("Backup", "client file %1 of the backup has no usable name").arg(i + 1);
     }
     return {};
 }
