@@ -109,6 +109,7 @@ private slots:
     void renewProgram();
     void renewPresetNote();
     void renewFollowsTheSequencer();
+    void renewActsOnTheSelectedEntryUnderASearch();
     void keysOnTheClientList();
 
 private:
@@ -964,6 +965,35 @@ void TestClientPages::renewFollowsTheSequencer()
     sequencer->stop();
     window->onRefreshTick();
     QVERIFY(renew->isEnabled());
+}
+
+// After a Notes Edit under a search, Renew's enabling and Renew itself follow the selected entry.
+void TestClientPages::renewActsOnTheSelectedEntryUnderASearch()
+{
+    {
+        ProgramBase programs;
+        programs.setPath(data + "programs.dat");
+        Program program;
+        program.name = "beta prog";
+        program.version = 1;
+        programs.append(program);
+        QVERIFY(programs.saveBase());
+    }
+    start({{"Anna", {"Notes:alpha note:0:0", "Notes:beta note:0:0", "Program:beta prog:1:4"}}});
+    addMachine();
+    pages()->setCurrentIndex(1);
+    QTest::keyClicks(get<QLineEdit>("lineEdit_history_search"), "beta");
+    clickHistoryRow(0);
+    click("pushButton_history_edit");
+    QTRY_VERIFY(notes()->isVisible());
+    QTest::mouseClick(notes()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTRY_VERIFY(!notes()->isVisible());
+    clickHistoryRow(1);
+    window->onRefreshTick();
+    QVERIFY(get<QPushButton>("pushButton_history_toWork")->isEnabled());
+    click("pushButton_history_toWork");
+    QCOMPARE(pages()->currentIndex(), 6);
+    QCOMPARE(window->machineList().records().at(0).work.headerName(), QString("beta prog"));
 }
 
 // Delete asks for the selected client, Enter opens it, Ctrl+F goes to the search and Esc empties it.
