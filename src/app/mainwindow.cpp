@@ -65,7 +65,7 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     connect(ui->pushButton_about, &QPushButton::clicked, this, &MainWindow::on_pushButton_about_clicked);
     // The one way pages show a transient message.
     const auto toPopup = [this](const QString &text) { showPopup(text); };
-    clientPages = std::make_unique<ClientPages>(*ui, clients, ClientPages::Library{programs, presets, workList, settings});
+    clientPages = std::make_unique<ClientPages>(*ui, clients, ClientPages::Library{programs, presets});
     programPages = std::make_unique<ProgramPages>(*ui, settings, programs, clients, presets, genuinePresets);
     programPages->setToWork([this](const Program &program, int base) { programToWork(program, base); });
     programPages->setNameNotice([this] { programNameDialog->show(); });

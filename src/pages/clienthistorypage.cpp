@@ -4,7 +4,6 @@
 #include "pages/clientpages.h"
 #include "library/presetbase.h"
 #include "library/programbase.h"
-#include "settings/settings.h"
 #include "library/basecode.h"
 #include "store/logging.h"
 #include "store/matchfilter.h"
@@ -12,7 +11,6 @@
 #include "widgets/dialognotes.h"
 #include "widgets/notescolordelegate.h"
 #include "widgets/tablecolumns.h"
-#include "work/worklist.h"
 
 #include <QBrush>
 #include <QColor>
@@ -360,7 +358,12 @@ void ClientPages::renewPreset(const QString &name, int version, int minutes)
     line.type = LineType::Preset;
     line.time = minutes > 0 ? Fields::timeFromMinutes(minutes) : QTime();
     single.lines.append(line);
-    const bool own = clients.history().presets().find(name, version) > 0;
+    // The header names the base the preset is found in, as a line would resolve it.
+    int base = BaseCode::Genuine;
+    if (clients.history().presets().find(name, version) > 0)
+        base = BaseCode::Client;
+    else if (library.presets.find(name, version) > 0)
+        base = BaseCode::General;
     if (hooks.programToWork)
-        hooks.programToWork(single, own ? BaseCode::Client : BaseCode::General);
+        hooks.programToWork(single, base);
 }

@@ -16,8 +16,6 @@ class PageServices;
 class PresetBase;
 class ProgramBase;
 class QTableWidget;
-class Settings;
-class WorkList;
 class notesColorDelegate;
 struct Program;
 
@@ -30,13 +28,10 @@ class MainWindow;
 class ClientPages
 {
 public:
-    // What Renew reaches besides the client: the General programs and presets, the window's
-    // global work list ("work.dat") and the settings that choose the program source.
+    // What Renew reaches besides the client: the General programs and presets.
     struct Library {
         ProgramBase &programs;
         PresetBase &presets;
-        WorkList &workList;
-        Settings &settings;
     };
     // What the pages ask of the window.
     struct Hooks {

@@ -924,6 +924,7 @@ void TestClientPages::renewPresetNote()
     QCOMPARE(pages()->currentIndex(), 6);
     QCOMPARE(get<QTableWidget>("tableWidget_work")->rowCount(), 1);
     QCOMPARE(get<QTableWidget>("tableWidget_work")->item(0, 3)->text(), QString("1234.5"));
+    QCOMPARE(get<QLabel>("label_workSelectionDB")->text(), QString("General"));
     QVERIFY(!QFile::exists(data + "work.dat"));
     MachineList machines;
     machines.setPath(data + "machines.dat");
