@@ -11,6 +11,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_ticks
 #include "app/mainwindow.h"
 #include "devices/loglist.h"
+#include "library/basecode.h"
 #include "library/presetbase.h"
 #include "library/programbase.h"
 #include "pages/worktimeline.h"
@@ -186,7 +187,12 @@ int main(int argc, char *argv[])
     }
 
     // The Work page while the selected machine runs a list of 20 lines.
-    window.programToWork(0);
+    ProgramBase programs;
+    Settings paths;
+    paths.initPaths(QStringLiteral("settings.dat"));
+    programs.setPath(paths.dataDir() + QStringLiteral("programs.dat"));
+    programs.readBase();
+    window.programToWork(programs.records().at(0), BaseCode::General);
     auto *start = window.findChild<QPushButton *>(QStringLiteral("pushButton_work_start"));
     Sequencer *sequencer = window.slotsOfDevices().sequencerOf(0);
     if (!waitFor([&] { return start->isEnabled(); }, 10000) || !sequencer) {

@@ -72,6 +72,49 @@
     </message>
 </context>
 <context>
+    <name>ClientPages</name>
+    <message>
+        <source>The note&apos;s entry was deleted: kept as a new note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete history entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete the history entry &quot;%1&quot;?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete client %1 and their history?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A client needs a name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a client needs a name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a client named %1 exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New client not saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name not saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ClientReport</name>
     <message>
         <source>%1 min</source>
@@ -453,10 +496,6 @@ min</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>GroupBox</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Preset</source>
         <translation type="unfinished"></translation>
     </message>
@@ -673,6 +712,111 @@ Stop
         <source>About</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Presets list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent to work: no machine is selected (choose one on the Vorel page)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent to work: the selected machine is transmitting</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PresetPages</name>
+    <message>
+        <source>Delete preset %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not added to program: the preset could not be saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not cloned: the preset could not be saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloned to %1 as %2 v%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProgramPages</name>
+    <message>
+        <source>Delete program %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent to work: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the program could not be saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no program is open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the program needs a name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a program %1 v%2 exists in the other base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete line %1 v%2 from the program?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not cloned: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloned to %1 as %2 v%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 program line uses %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 program lines use %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not added to program: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not added to program: the program could not be saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SelectionPage</name>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TimelineWidget</name>
@@ -710,6 +854,25 @@ Stop
     </message>
     <message>
         <source>%1% done</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolsPage</name>
+    <message>
+        <source>Nothing imported: the file could not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing imported: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imported %1 presets: %2 updated, %3 new</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, %1 lines skipped</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

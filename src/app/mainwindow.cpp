@@ -66,12 +66,15 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     connect(ui->pushButton_about, &QPushButton::clicked, this, &MainWindow::on_pushButton_about_clicked);
     // The one way pages show a transient message.
     const auto toPopup = [this](const QString &text) { showPopup(text); };
-    clientPages = std::make_unique<ClientPages>(*ui, clients, ClientPages::Library{programs, presets, workList, settings});
+    clientPages = std::make_unique<ClientPages>(*ui, clients, ClientPages::Library{programs, presets});
     programPages = std::make_unique<ProgramPages>(*ui, settings, programs, clients, presets, genuinePresets);
-    programPages->setToWork([this](int row) { programToWork(row); });
+    programPages->setToWork([this](const Program &program, int base) { programToWork(program, base); });
     programPages->setNameNotice([this] { programNameDialog->show(); });
+    programPages->setPopup(toPopup);
+    programPages->setServices(services.get());
     presetPages = std::make_unique<PresetPages>(*ui, settings, presets, genuinePresets, clients, *programPages);
     presetPages->setPopup(toPopup);
+    presetPages->setServices(services.get());
     devicePage = std::make_unique<DevicePage>(
         *ui, machines, machineSlots,
         DevicePage::Host{[this] { markDeviceTableDirty(); },
@@ -101,8 +104,9 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
                                presetPages->clearEditor();
                                programPages->clearEditor();
                            },
-                           [this](int row) { programToWork(row); },
+                           [this](const Program &program, int base) { programToWork(program, base); },
                            toPopup});
+    clientPages->setServices(services.get());
 
     const QString data = settings.dataDir();
     presets.setPath(data + QStringLiteral("presets.dat"));
@@ -194,9 +198,17 @@ QStringList MainWindow::devicesOnAir() const
     return names;
 }
 
-void MainWindow::programToWork(int row)
+void MainWindow::programToWork(const Program &program, int headerBase)
 {
-    workPage->programToWork(row);
+    // Without a machine there is no work list to fill, and the Work page would show nothing.
+    if (selectedMachine() < 0) {
+        showPopup(tr("Not sent to work: no machine is selected (choose one on the Vorel page)"));
+        return;
+    }
+    if (!workPage->programToWork(program, headerBase)) {
+        showPopup(tr("Not sent to work: the selected machine is transmitting"));
+        return;
+    }
     if (ui->MainPage->currentIndex() == 6)
         workPage->showWorkPage();
     else
@@ -267,7 +279,11 @@ void MainWindow::showPopup(const QString &text)
         return;
     popupLabel->setText(text);
     popup->adjustSize();
-    popup->move(QCursor::pos() - mapToGlobal(QPoint(0, 0)));
+    // Near the pointer, but always whole inside the window.
+    const QPoint atPointer = mapFromGlobal(QCursor::pos());
+    const QRect inside = rect().adjusted(4, 4, -4 - popup->width(), -4 - popup->height());
+    popup->move(std::clamp(atPointer.x(), inside.left(), std::max(inside.left(), inside.right())),
+                std::clamp(atPointer.y(), inside.top(), std::max(inside.top(), inside.bottom())));
     popup->show();
     popup->raise();
     popupCountdown = RefreshSteps::popupLife;

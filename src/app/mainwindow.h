@@ -71,11 +71,12 @@ public:
     quint16 discoveryPort() const { return broadcastUdp.localPort(); }
     AutoBackup &dailyBackups() { return *autoBackup; }
 
-    // Turns the program at a row of the program selection table into the selected machine's work
-    // list and shows the Work page. The program pages and the history's Renew come here.
-    void programToWork(int row);
+    // Turns a program (from the base the code names) into the selected machine's work list and
+    // shows the Work page; without a selected machine, or while it transmits, says why not. The
+    // program pages and the history's Renew come here.
+    void programToWork(const Program &program, int headerBase);
 
-    // A short message at the mouse pointer, gone after about 4.75 s.
+    // A short message near the mouse pointer and inside the window, gone after about 4.75 s.
     void showPopup(const QString &text);
 
     void setClientTabTitle(const QString &name);

@@ -141,6 +141,12 @@ void ClientBase::startEmptyHistory()
     m_history.setPath(path);
 }
 
+void ClientBase::startEmptyHistory(const QString &fileId)
+{
+    m_history.release();
+    m_history.setPath(clientFilePath(fileId));
+}
+
 void ClientBase::releaseHistory()
 {
     m_history.release();

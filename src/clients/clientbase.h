@@ -75,6 +75,8 @@ public:
     bool reloadHistory();
     // An empty history for the current client (a new one), bound to its file; nothing is written.
     void startEmptyHistory();
+    // The same for a client not in the list yet (one being named), by its file identifier.
+    void startEmptyHistory(const QString &fileId);
     // Empties the history and binds it to no file, so nothing stale is shown or saved.
     void releaseHistory();
     // The file the history is bound to (empty when none).

@@ -32,8 +32,12 @@ QString takeInto(PresetBase &base, const QByteArray &body)
     const StoredObject root = StoredObject::decode(body, &damaged);
     if (damaged)
         return QStringLiteral("the answer is not a preset file");
-    if (!root.array(QLatin1StringView("presets")))
+    const QList<StoredObject> *presets = root.array(QLatin1StringView("presets"));
+    if (!presets)
         return QStringLiteral("the answer holds no presets");
+    // An empty list would wipe the Genuine base: no server means that.
+    if (presets->isEmpty())
+        return QStringLiteral("the file holds no presets");
     base.readStored(root);
     return {};
 }

@@ -62,9 +62,23 @@ public:
     // A new preset with the defaults of a new record before the current one; the cursor stays on it.
     void insertNew(const QString &author);
 
-    // Reads a preset table or a genuine frequency list (presetcsv.cpp). Returns the number of lines
-    // taken, or -1 when the file could not be opened. Not saved.
-    int importCsv(const QString &path);
+    // What an import did, for the operator.
+    struct CsvImport {
+        bool opened = false;
+        QString refusal; // why nothing was read: "not a preset file", "wrong header"
+        int updated = 0;
+        int added = 0;
+        int skipped = 0; // lines not taken: too few fields, or a preset the table format cannot add
+        int imported() const { return updated + added; }
+    };
+    // Reads a preset table or a genuine frequency list (presetcsv.cpp). Not saved.
+    CsvImport importCsvReport(const QString &path);
+    // The number of lines taken, or -1 when the file could not be opened.
+    int importCsv(const QString &path)
+    {
+        const CsvImport result = importCsvReport(path);
+        return result.opened ? result.imported() : -1;
+    }
     struct CsvExport {
         bool written = false;
         int exported = 0;

@@ -33,13 +33,15 @@ int decimal(const QByteArray &text)
 
 } // namespace
 
-int PresetBase::importCsv(const QString &path)
+PresetBase::CsvImport PresetBase::importCsvReport(const QString &path)
 {
+    CsvImport result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qCDebug(lcLibrary) << file.errorString();
-        return -1;
+        return result;
     }
+    result.opened = true;
     QByteArray content = file.readAll();
     file.close();
     // Spreadsheets often save UTF-8 with a byte order mark, which would hide the first field.
@@ -50,7 +52,6 @@ int PresetBase::importCsv(const QString &path)
     const int remembered = current();
     Mode mode = Mode::None;
     bool headerAccepted = false;
-    int taken = 0;
     for (qsizetype number = 0; number < lines.size(); ++number) {
         const QByteArray line = lines.at(number).simplified();
         const QList<QByteArray> fields = line.split(',');
@@ -59,17 +60,28 @@ int PresetBase::importCsv(const QString &path)
                 mode = Mode::Table;
             else if (fields.at(0) == genuineListStart)
                 mode = Mode::GenuineList;
+            else
+                result.refusal = QStringLiteral("not a preset file");
         }
         if (mode == Mode::Table) {
-            if (number == 1)
+            if (number == 1) {
                 headerAccepted = line == tableHeader;
-            if (number < 2 || !headerAccepted || fields.size() < tableFields)
+                if (!headerAccepted)
+                    result.refusal = QStringLiteral("wrong header");
+            }
+            if (number < 2 || !headerAccepted || line.isEmpty())
                 continue;
+            if (fields.size() < tableFields) {
+                ++result.skipped;
+                continue;
+            }
             const QString name = QString::fromUtf8(fields.at(0));
             const int version = decimal(fields.at(1));
             const int found = find(name, version);
-            if (found == 0)
+            if (found == 0) {
+                ++result.skipped;
                 continue; // this format refreshes presets, it never adds one
+            }
             qCDebug(lcLibrary) << "duplicate: " << found << "nam" << name << "ver" << version;
             setVariable(QString::fromUtf8(fields.at(2)));
             setWorktimeText(QString::fromUtf8(fields.at(3)));
@@ -79,10 +91,14 @@ int PresetBase::importCsv(const QString &path)
             setFormachineWord(QString::fromUtf8(fields.at(7)));
             setAuthor(QString::fromUtf8(fields.at(8)));
             setObtainedWord(QString::fromUtf8(fields.at(9)));
-            ++taken;
+            ++result.updated;
         } else if (mode == Mode::GenuineList) {
-            if (fields.size() < 2)
+            if (line.isEmpty())
                 continue;
+            if (fields.size() < 2) {
+                ++result.skipped;
+                continue;
+            }
             // A version is written as trailing digits of the name; the first character always
             // stays with the name.
             const QByteArray first = fields.at(0).trimmed();
@@ -97,9 +113,13 @@ int PresetBase::importCsv(const QString &path)
             if (count() == 0) {
                 setCurrent(0);
                 insertNew(QString());
+                ++result.added;
             } else if (find(name, version) == 0) {
                 setCurrent(count());
                 insertNew(QString());
+                ++result.added;
+            } else {
+                ++result.updated;
             }
             stampCreated();
             stampModified();
@@ -109,11 +129,10 @@ int PresetBase::importCsv(const QString &path)
             setVersion(version);
             setFormachine(Preset::V5V7);
             setObtained(Preset::DnaList);
-            ++taken;
         }
     }
     setCurrent(qBound(0, remembered, count()));
-    return taken;
+    return result;
 }
 
 PresetBase::CsvExport PresetBase::exportCsv(const QString &path) const

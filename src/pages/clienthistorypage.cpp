@@ -4,16 +4,17 @@
 #include "pages/clientpages.h"
 #include "library/presetbase.h"
 #include "library/programbase.h"
-#include "settings/settings.h"
+#include "library/basecode.h"
 #include "store/logging.h"
+#include "store/matchfilter.h"
 #include "ui_mainwindow.h"
 #include "widgets/dialognotes.h"
 #include "widgets/notescolordelegate.h"
 #include "widgets/tablecolumns.h"
-#include "work/worklist.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 
 namespace {
 
@@ -65,19 +66,22 @@ QString presetTip(const ClientHistory &history)
 void ClientPages::fillHistoryTable()
 {
     QTableWidget *table = ui.tableWidget_clientHistory;
-    const int remembered = m_selectedHistoryRow;
+    m_fillingHistory = true;
     table->setRowCount(0);
     table->setItemDelegate(historyDelegate.get());
+    m_historyRows.clear();
     ClientHistory &history = clients.history();
-    if (history.count() == 0) {
-        m_selectedHistoryRow = 0;
-        return;
+    // The rows are the entries the search field matches, whatever a lookup did to the history's
+    // own filter; each row remembers its record.
+    const QString folded = foldForFilter(ui.lineEdit_history_search->text());
+    for (int i = 0; i < history.count(); ++i) {
+        if (matchesFoldedFilter(history.records().at(i).notes, folded))
+            m_historyRows.append(i);
     }
-    // The cursor may mark the note the dialog is editing: the fill walks the rows and puts it back.
     const int cursor = history.current();
-    int row = 0;
-    for (bool on = history.first(); on; on = history.next()) {
-        table->insertRow(row);
+    table->setRowCount(int(m_historyRows.size()));
+    for (int row = 0; row < m_historyRows.size(); ++row) {
+        history.setCurrent(m_historyRows.at(row));
         const int type = history.type();
         if (type != HistoryType::PresetNote)
             table->setItem(row, 0, cell(history.createdText(), {}, colourBrush(history.colour())));
@@ -103,18 +107,16 @@ void ClientPages::fillHistoryTable()
         default:
             break;
         }
-        ++row;
     }
     history.setCurrent(cursor);
     TableColumns::apply(table, ColumnWidths::clientHistory(table->width()));
     table->resizeRowsToContents();
-    if (remembered >= 0 && remembered < row) {
-        table->selectRow(remembered);
-        m_selectedHistoryRow = remembered;
-    } else {
+    const int selectedRow = int(m_historyRows.indexOf(m_selectedHistoryRecord));
+    if (selectedRow >= 0)
+        table->selectRow(selectedRow);
+    else
         table->clearSelection();
-        m_selectedHistoryRow = 0;
-    }
+    m_fillingHistory = false;
 }
 
 void ClientPages::refreshClient(bool workListFree)
@@ -125,8 +127,8 @@ void ClientPages::refreshClient(bool workListFree)
 
     // Renew repeats a run: it needs a selected run entry and a work list that is not being sent.
     bool renewable = false;
-    if (workListFree && m_clientPageLoaded && table->selectionModel()->hasSelection()) {
-        const int record = historyRecordAt(m_selectedHistoryRow);
+    if (workListFree && m_clientPageLoaded) {
+        const int record = selectedHistoryRecord();
         if (record >= 0) {
             const int type = clients.history().records().at(record).type;
             renewable = type == HistoryType::Program || type == HistoryType::PresetNote;
@@ -136,23 +138,15 @@ void ClientPages::refreshClient(bool workListFree)
         ui.pushButton_history_toWork->setEnabled(renewable);
 }
 
-int ClientPages::historyRecordAt(int row) const
+int ClientPages::selectedHistoryRecord() const
 {
-    const ClientHistory &history = clients.history();
-    int shown = 0;
-    for (int i = 0; i < history.count(); ++i) {
-        if (!history.matches(i))
-            continue;
-        if (shown == row)
-            return i;
-        ++shown;
-    }
-    return -1;
+    const int record = m_selectedHistoryRecord;
+    const bool listed = m_historyRows.contains(record) && record < clients.history().count();
+    return listed && ui.tableWidget_clientHistory->selectionModel()->hasSelection() ? record : -1;
 }
 
-void ClientPages::on_lineEdit_history_search_textChanged(const QString &text)
+void ClientPages::on_lineEdit_history_search_textChanged(const QString &)
 {
-    clients.history().setFilter(text);
     fillHistoryTable();
 }
 
@@ -163,8 +157,18 @@ void ClientPages::on_pushButton_history_clear_clicked()
 
 void ClientPages::on_tableWidget_clientHistory_itemSelectionChanged()
 {
+    if (m_fillingHistory)
+        return;
     const QModelIndexList rows = ui.tableWidget_clientHistory->selectionModel()->selectedRows();
-    m_selectedHistoryRow = rows.isEmpty() ? 0 : rows.first().row();
+    const int row = rows.isEmpty() ? -1 : rows.first().row();
+    m_selectedHistoryRecord = row >= 0 && row < m_historyRows.size() ? m_historyRows.at(row) : -1;
+}
+
+void ClientPages::saveHistory()
+{
+    // A new client's file is written once the client has a name.
+    if (!m_newClientPending)
+        clients.saveHistory();
 }
 
 // Notes.
@@ -175,36 +179,24 @@ void ClientPages::on_pushButton_history_new_clicked()
     if (!m_clientPageLoaded)
         return;
     ClientHistory &history = clients.history();
-    if (history.count() > 0)
-        history.selectRow(m_selectedHistoryRow);
+    // Before the selected entry, at the top when none is.
+    const int record = selectedHistoryRecord();
+    history.setCurrent(record < 0 ? 0 : record);
     history.createRecord(HistoryType::Notes);
-    clients.saveHistory();
-    const int record = history.current();
+    const int created = history.current();
+    saveHistory();
     // Shown at once: the note stays even when the dialog is cancelled.
-    if (m_clientPageLoaded)
-        fillHistoryTable();
-    openNote(record);
+    m_selectedHistoryRecord = created;
+    fillHistoryTable();
+    openNote(created);
 }
 
 void ClientPages::on_pushButton_history_edit_clicked()
 {
-    ClientHistory &history = clients.history();
-    if (history.count() == 0)
-        return;
-    history.selectRow(m_selectedHistoryRow);
-    if (history.type() != HistoryType::Notes)
-        return;
-    const QString notes = history.notes();
-    const int version = history.version();
-    // The last note of the whole history with this text and version is the one edited.
-    history.switchFilterOff();
-    int found = 0;
-    for (int i = 0; i < history.count(); ++i) {
-        const HistoryRecord &record = history.records().at(i);
-        if (record.notes == notes && record.version == version)
-            found = i;
-    }
-    openNote(found);
+    const int record = selectedHistoryRecord();
+    if (record < 0 || clients.history().records().at(record).type != HistoryType::Notes)
+        return; // only notes are editable
+    openNote(record);
 }
 
 void ClientPages::openNote(int record)
@@ -212,21 +204,50 @@ void ClientPages::openNote(int record)
     ClientHistory &history = clients.history();
     history.setCurrent(record);
     m_noteRecord = record;
+    m_noteBefore = history.records().at(record);
     if (!notesDialog)
         return;
     notesDialog->setNote(history.notes(), history.createdText(), history.colour());
     notesDialog->show();
 }
 
+namespace {
+
+bool sameEntry(const HistoryRecord &a, const HistoryRecord &b)
+{
+    return a.created == b.created && a.type == b.type && a.notes == b.notes && a.version == b.version
+        && a.colour == b.colour && a.variable == b.variable && a.worktime == b.worktime;
+}
+
+} // namespace
+
 void ClientPages::storeNote(const QString &text, int colour)
 {
     ClientHistory &history = clients.history();
-    if (m_noteRecord >= 0 && m_noteRecord < history.count())
-        history.setCurrent(m_noteRecord);
+    const QList<HistoryRecord> &records = history.records();
+    // The note the dialog was opened for, even when entries moved meanwhile: at its place if it
+    // is still there, otherwise the same entry nearest to that place.
+    int target = -1;
+    if (m_noteRecord >= 0 && m_noteRecord < records.size() && sameEntry(records.at(m_noteRecord), m_noteBefore))
+        target = m_noteRecord;
+    for (int i = 0; target < 0 && i < records.size(); ++i) {
+        if (sameEntry(records.at(i), m_noteBefore))
+            target = i;
+    }
+    if (target < 0) {
+        if (m_noteRecord < 0)
+            return;
+        // The entry is gone: the text is not thrown away but kept as a new note on top.
+        history.setCurrent(0);
+        history.createRecord(HistoryType::Notes);
+        target = 0;
+        popup(QCoreApplication::translate("ClientPages", "The note's entry was deleted: kept as a new note"));
+    }
     m_noteRecord = -1;
+    history.setCurrent(target);
     history.setNotes(text);
     history.setColour(colour);
-    clients.saveHistory();
+    saveHistory();
     if (m_clientPageLoaded)
         fillHistoryTable();
 }
@@ -235,41 +256,48 @@ void ClientPages::storeNote(const QString &text, int colour)
 
 void ClientPages::on_pushButton_history_delete_clicked()
 {
+    const int record = selectedHistoryRecord();
+    if (record < 0)
+        return;
+    const int row = int(m_historyRows.indexOf(record));
+    const QTableWidgetItem *shown = ui.tableWidget_clientHistory->item(row, 1);
+    const QString what = shown ? shown->text().trimmed() : QString();
+    if (!selection.confirmDelete(QCoreApplication::translate("ClientPages", "Delete history entry"),
+                                 QCoreApplication::translate("ClientPages", "Delete the history entry \"%1\"?").arg(what)))
+        return;
     ClientHistory &history = clients.history();
-    if (history.count() > 0) {
-        history.selectRow(m_selectedHistoryRow);
-        history.removeCurrent();
-    }
-    if (m_selectedHistoryRow > 0)
-        --m_selectedHistoryRow;
+    history.setCurrent(record);
+    history.removeCurrent();
+    // The selection goes to the entry listed before the deleted one, as the row above it.
+    if (row > 0)
+        m_selectedHistoryRecord = m_historyRows.at(row - 1);
+    else if (m_historyRows.size() > 1)
+        m_selectedHistoryRecord = m_historyRows.at(1) - 1; // the next listed one, moved up by the delete
+    else
+        m_selectedHistoryRecord = -1;
     fillHistoryTable();
 }
 
 void ClientPages::on_pushButton_history_moveUp_clicked()
 {
-    ClientHistory &history = clients.history();
-    if (m_selectedHistoryRow == 0 || m_selectedHistoryRow >= history.count())
-        return;
-    history.selectRow(m_selectedHistoryRow);
-    const int at = history.current();
-    if (at == 0 || at >= history.count())
-        return;
-    history.swapRecords(at, at - 1);
-    --m_selectedHistoryRow;
-    fillHistoryTable();
+    moveHistoryEntry(-1);
 }
 
 void ClientPages::on_pushButton_history_moveDown_clicked()
 {
+    moveHistoryEntry(1);
+}
+
+void ClientPages::moveHistoryEntry(int step)
+{
+    // Swaps with the neighbour in the whole history, listed or not; the selection follows the entry.
     ClientHistory &history = clients.history();
-    if (m_selectedHistoryRow < 0 || m_selectedHistoryRow > history.count())
+    const int record = selectedHistoryRecord();
+    const int neighbour = record + step;
+    if (record < 0 || neighbour < 0 || neighbour >= history.count())
         return;
-    history.selectRow(m_selectedHistoryRow);
-    const int at = history.current();
-    if (at >= history.count() - 1)
-        return;
-    history.swapRecords(at, at + 1);
-    ++m_selectedHistoryRow;
+    history.swapRecords(record, neighbour);
+    m_selectedHistoryRecord = neighbour;
     fillHistoryTable();
 }
 
@@ -277,17 +305,17 @@ void ClientPages::on_pushButton_history_moveDown_clicked()
 
 void ClientPages::on_pushButton_history_toWork_clicked()
 {
-    ClientHistory &history = clients.history();
-    history.selectRow(m_selectedHistoryRow);
-    if (!history.isOnRecord())
+    const int record = selectedHistoryRecord();
+    if (record < 0)
         return;
-    qCDebug(lcClients) << "to work on cursor" << m_selectedHistoryRow << "name:" << history.notes();
-    switch (history.type()) {
+    const HistoryRecord entry = clients.history().records().at(record);
+    qCDebug(lcClients) << "to work on cursor" << record << "name:" << entry.notes;
+    switch (entry.type) {
     case HistoryType::Program:
-        renewProgram(history.notes(), history.version());
+        renewProgram(entry.notes, entry.version);
         break;
     case HistoryType::PresetNote:
-        renewPreset(history.notes(), history.version(), history.worktimeMinutes());
+        renewPreset(entry.notes, entry.version, Fields::countedMinutes(entry.worktime));
         break;
     default:
         break;
@@ -296,33 +324,46 @@ void ClientPages::on_pushButton_history_toWork_clicked()
 
 void ClientPages::renewProgram(const QString &name, int version)
 {
-    ProgramBase &programs = library.programs;
-    if (programs.find(name, version) == 0) {
-        if (hooks.showPopup)
-            hooks.showPopup(QStringLiteral("Program ") + name + QStringLiteral(".v.") + QString::number(version)
-                            + QStringLiteral(" not found"));
+    // The client's own programs first, then the General ones; the Program page's choice of base
+    // is the operator's and stays.
+    ProgramBase &own = clients.history().programs();
+    ProgramBase &general = library.programs;
+    const Program *program = nullptr;
+    int base = BaseCode::Client;
+    if (own.find(name, version) > 0) {
+        program = own.currentRecord();
+    } else if (general.find(name, version) > 0) {
+        program = general.currentRecord();
+        base = BaseCode::General;
+    }
+    if (!program) {
+        popup(QStringLiteral("Program ") + name + QStringLiteral(".v.") + QString::number(version)
+              + QStringLiteral(" not found"));
         return;
     }
-    // The program is a General one: the work list conversion takes it from the base the program
-    // selection shows, at a row. find switched that base's filter off, so the row is its index.
-    library.settings.setProgramsGenuine(true);
     if (hooks.programToWork)
-        hooks.programToWork(programs.current());
-    showPage(6);
+        hooks.programToWork(*program, base);
 }
 
 void ClientPages::renewPreset(const QString &name, int version, int minutes)
 {
-    library.presets.find(name, version);
-    WorkList &work = library.workList;
-    work.setCurrent(0);
-    WorkLine line;
+    // The preset alone, as a one-line work list of the selected machine.
+    Program single;
+    single.resetToDefaults();
+    single.name = name;
+    single.version = version;
+    ProgramLine line;
     line.name = name;
     line.version = version;
     line.type = LineType::Preset;
-    line.worktime = Fields::timeFromMinutes(minutes);
-    work.insertAtCurrent(line);
-    work.saveBase();
-    if (hooks.showPopup)
-        hooks.showPopup(QStringLiteral(" Added to work"));
+    line.time = minutes > 0 ? Fields::timeFromMinutes(minutes) : QTime();
+    single.lines.append(line);
+    // The header names the base the preset is found in, as a line would resolve it.
+    int base = BaseCode::Genuine;
+    if (clients.history().presets().find(name, version) > 0)
+        base = BaseCode::Client;
+    else if (library.presets.find(name, version) > 0)
+        base = BaseCode::General;
+    if (hooks.programToWork)
+        hooks.programToWork(single, base);
 }

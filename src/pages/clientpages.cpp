@@ -2,22 +2,25 @@
 
 #include "pages/columnwidths.h"
 #include "clients/clientbase.h"
-#include "pages/clienttablemodel.h"
 #include "store/logging.h"
 #include "ui_mainwindow.h"
 #include "widgets/notescolordelegate.h"
 #include "widgets/tablecolumns.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 
 ClientPages::ClientPages(Ui::MainWindow &ui, ClientBase &clients, Library library)
     : ui(ui)
     , clients(clients)
     , library(library)
-    , clientModel(std::make_unique<ClientTableModel>(clients))
+    , selection({ui.tab_clientSlection, ui.lineEdit_clientSelection_search, ui.pushButton_clientSelection_clear,
+                 ui.tableWidget_clientSelection, ui.pushButton_clientSelection_edit, ui.pushButton_clientSelection_delete},
+                clientModel, [this] { refreshSelection(); })
+    , clientTable(selection.table())
     , historyDelegate(std::make_unique<notesColorDelegate>())
 {
-    ui.tableWidget_clientSelection->setModel(clientModel.get());
+    clientModel.setBase(&clients);
     connectWidgets();
 }
 
@@ -35,12 +38,6 @@ void ClientPages::setHooks(Hooks newHooks)
 
 void ClientPages::connectWidgets()
 {
-    QObject::connect(ui.lineEdit_clientSelection_search, &QLineEdit::textChanged, ui.lineEdit_clientSelection_search,
-                     [this](const QString &text) { on_lineEdit_clientSelection_search_textChanged(text); });
-    QObject::connect(ui.pushButton_clientSelection_clear, &QPushButton::clicked, ui.pushButton_clientSelection_clear,
-                     [this] { on_pushButton_clientSelection_clear_clicked(); });
-    QObject::connect(ui.tableWidget_clientSelection->selectionModel(), &QItemSelectionModel::selectionChanged,
-                     ui.tableWidget_clientSelection, [this] { on_tableWidget_clientSelection_itemSelectionChanged(); });
     QObject::connect(ui.pushButton_clientSelection_new, &QPushButton::clicked, ui.pushButton_clientSelection_new,
                      [this] { on_pushButton_clientSelection_new_clicked(); });
     QObject::connect(ui.pushButton_clientSelection_delete, &QPushButton::clicked, ui.pushButton_clientSelection_delete,
@@ -94,7 +91,7 @@ void ClientPages::leaveSelection()
 {
     clients.saveBase();
     loadClientPage();
-    ui.lineEdit_clientSelection_search->clear();
+    selection.clearSearch();
 }
 
 void ClientPages::enterClient()
@@ -137,103 +134,73 @@ void ClientPages::showPage(int page)
     ui.MainPage->setCurrentIndex(page);
 }
 
+void ClientPages::popup(const QString &text)
+{
+    if (hooks.showPopup)
+        hooks.showPopup(text);
+}
+
 // The client list.
 
 void ClientPages::fillClientTable()
 {
-    const int remembered = m_selectedClientRow;
-    clientModel->reload();
-    QTableView *table = ui.tableWidget_clientSelection;
-    TableColumns::apply(table, ColumnWidths::clientSelection(table->width()));
-    if (remembered >= 0 && remembered < clientModel->rowCount()) {
-        table->selectRow(remembered);
-        m_selectedClientRow = remembered;
-    } else {
-        table->clearSelection();
-        m_selectedClientRow = 0;
-    }
-}
-
-void ClientPages::on_lineEdit_clientSelection_search_textChanged(const QString &text)
-{
-    qCDebug(lcClients) << "filter" << text;
-    clients.setFilter(text);
-    fillClientTable();
-}
-
-void ClientPages::on_pushButton_clientSelection_clear_clicked()
-{
-    ui.lineEdit_clientSelection_search->clear();
-}
-
-void ClientPages::on_tableWidget_clientSelection_itemSelectionChanged()
-{
-    const QModelIndexList rows = ui.tableWidget_clientSelection->selectionModel()->selectedRows();
-    m_selectedClientRow = rows.isEmpty() ? 0 : rows.first().row();
+    clientTable.refill();
+    refreshSelection();
 }
 
 void ClientPages::on_pushButton_clientSelection_new_clicked()
 {
-    clients.selectRow(m_selectedClientRow);
+    // The new client stays out of the list (and clients.dat) until it has an accepted name.
+    const int record = clientTable.record();
+    m_newClientAt = record < 0 ? clients.count() : record;
+    m_newClient = ClientRecord();
+    m_newClient.resetToDefaults();
     m_previousClientName = m_currentClientName;
-    clients.insertNew();
-    m_newClientFile = clients.file();
-    m_currentClientName = clients.name();
-    clients.startEmptyHistory();
+    m_currentClientName.clear();
+    clients.startEmptyHistory(m_newClient.file);
     clearEditors();
     m_newClientPending = true;
-    fillClientTable(); // the list behind the Client page shows the new row
     loadClientPage();
     showPage(1);
 }
 
 void ClientPages::on_pushButton_clientSelection_delete_clicked()
 {
-    clients.selectRow(m_selectedClientRow);
-    if (clients.isOnRecord()) {
-        const QString name = clients.name();
-        const bool historyLoaded = !clients.loadedHistoryPath().isEmpty()
-            && clients.historyPath() == clients.loadedHistoryPath();
-        clients.removeClientFile(); // releases the history when it was this client's
-        clients.removeCurrent();
-        clients.saveBase();
-        if (name == m_currentClientName || historyLoaded) {
-            // Nothing of the deleted client may come back: no name to find it by, no history.
-            clients.releaseHistory();
-            clearClientPage();
-            m_currentClientName.clear();
-            m_loadedClientName.clear();
-            setTabTitle();
-            clearEditors();
-        }
+    const int record = clientTable.record();
+    if (record < 0)
+        return;
+    const QString name = clients.records().at(record).name;
+    bool historyLoaded = false;
+    const bool deleted = selection.deleteSelected(
+        clients, QCoreApplication::translate("ClientPages", "Delete client"),
+        QCoreApplication::translate("ClientPages", "Delete client %1 and their history?").arg(name), [&](int doomed) {
+            clients.setCurrent(doomed);
+            historyLoaded = !clients.loadedHistoryPath().isEmpty() && clients.historyPath() == clients.loadedHistoryPath();
+            clients.removeClientFile(); // releases the history when it was this client's
+        });
+    if (!deleted)
+        return;
+    clients.saveBase();
+    if (name == m_currentClientName || historyLoaded) {
+        // Nothing of the deleted client may come back: no name to find it by, no history.
+        clients.releaseHistory();
+        clearClientPage();
+        m_currentClientName.clear();
+        m_loadedClientName.clear();
+        setTabTitle();
+        clearEditors();
     }
-    fillClientTable();
+    refreshSelection();
 }
 
 void ClientPages::on_pushButton_clientSelection_moveUp_clicked()
 {
-    if (m_selectedClientRow == 0 || m_selectedClientRow >= clients.count())
-        return;
-    clients.selectRow(m_selectedClientRow);
-    const int at = clients.current();
-    if (at == 0 || at >= clients.count())
-        return;
-    clients.swapRecords(at, at - 1);
-    --m_selectedClientRow;
-    fillClientTable();
+    clientTable.moveSelected(clients, -1);
 }
 
 void ClientPages::on_pushButton_clientSelection_moveDown_clicked()
 {
-    if (m_selectedClientRow < 0 || m_selectedClientRow > clients.count())
-        return;
-    clients.selectRow(m_selectedClientRow);
-    const int at = clients.current();
-    if (at >= clients.count() - 1)
-        return;
-    clients.swapRecords(at, at + 1);
-    ++m_selectedClientRow;
-    fillClientTable();
+    clientTable.moveSelected(clients, 1);
 }
 
 void ClientPages::on_pushButton_clientSelection_edit_clicked()
@@ -248,8 +215,11 @@ void ClientPages::on_tableWidget_clientSelection_cellDoubleClicked()
 
 void ClientPages::openClient()
 {
-    clients.selectRow(m_selectedClientRow);
-    m_currentClientName = clients.name();
+    const int record = clientTable.record();
+    if (record < 0)
+        return;
+    m_currentClientName = clients.records().at(record).name;
+    clients.setCurrent(record);
     loadClientPage();
     clearEditors();
     showPage(1);
@@ -259,10 +229,15 @@ void ClientPages::openClient()
 
 void ClientPages::loadClientPage()
 {
-    if (clients.count() == 0)
-        return;
     m_nameConflict = false;
-    if (!m_newClientPending) {
+    QString name, notes1, notes2;
+    if (m_newClientPending) {
+        name = m_newClient.name;
+        notes1 = m_newClient.notes1;
+        notes2 = m_newClient.notes2;
+    } else {
+        if (clients.count() == 0)
+            return;
         if (m_currentClientName.isEmpty()) {
             clients.first();
             clearClientPage();
@@ -271,15 +246,20 @@ void ClientPages::loadClientPage()
         clients.find(m_currentClientName);
         // The file already loaded is not read again: what the pages changed in it has been saved
         // when they were left (Open and the page change would otherwise read it twice).
-        if (clients.loadedHistoryPath().isEmpty() || clients.historyPath() != clients.loadedHistoryPath())
+        if (clients.loadedHistoryPath().isEmpty() || clients.historyPath() != clients.loadedHistoryPath()) {
             clients.loadHistory();
+            m_selectedHistoryRecord = 0;
+        }
+        name = clients.name();
+        notes1 = clients.notes1();
+        notes2 = clients.notes2();
     }
     m_loadedClientName = m_currentClientName;
     setTabTitle();
-    m_editedClientName = clients.name(); // before the text, so filling the field is no edit
-    ui.lineEdit_client_name->setText(clients.name());
-    ui.plainTextEdit_client_notes1->setPlainText(clients.notes1());
-    ui.plainTextEdit_client_notes2->setPlainText(clients.notes2());
+    m_editedClientName = name; // before the text, so filling the field is no edit
+    ui.lineEdit_client_name->setText(name);
+    ui.plainTextEdit_client_notes1->setPlainText(notes1);
+    ui.plainTextEdit_client_notes2->setPlainText(notes2);
     ui.label_client_name_info->clear();
     m_clientPageLoaded = true;
 }
@@ -289,17 +269,26 @@ void ClientPages::clearClientPage()
     m_clientPageLoaded = false;
     ui.plainTextEdit_client_notes1->clear();
     ui.plainTextEdit_client_notes2->clear();
+    m_editedClientName.clear();
     ui.lineEdit_client_name->clear();
     ui.label_client_name_info->clear();
     ui.tableWidget_clientHistory->setRowCount(0);
+    m_historyRows.clear();
 }
 
 void ClientPages::on_lineEdit_client_name_textChanged(const QString &text)
 {
+    // The typed name is a draft: the current client, its tab title and clients.dat change only
+    // when the page is left with a name that is accepted.
     if (text == m_editedClientName)
         return;
     m_editedClientName = text;
-    bool acceptable = text == m_loadedClientName;
+    if (text.isEmpty()) {
+        ui.label_client_name_info->setText(QCoreApplication::translate("ClientPages", "A client needs a name"));
+        m_nameConflict = true;
+        return;
+    }
+    bool acceptable = text == m_loadedClientName && !m_newClientPending;
     if (!acceptable) {
         const int before = clients.current();
         acceptable = clients.find(text) == 0;
@@ -307,8 +296,6 @@ void ClientPages::on_lineEdit_client_name_textChanged(const QString &text)
     }
     if (acceptable) {
         ui.label_client_name_info->clear();
-        m_currentClientName = text;
-        setTabTitle();
         m_nameConflict = false;
     } else {
         ui.label_client_name_info->setText(QStringLiteral("Will not be saved, client exist, please change name"));
@@ -318,32 +305,54 @@ void ClientPages::on_lineEdit_client_name_textChanged(const QString &text)
 
 void ClientPages::storeClientPage()
 {
-    if (clients.count() == 0 || !m_clientPageLoaded)
+    if (!m_clientPageLoaded)
         return;
-    if (m_newClientPending && m_currentClientName.isEmpty()) {
-        // A new client left without a name goes again; the client current before comes back.
-        if (clients.selectFile(m_newClientFile)) {
-            clients.removeClientFile();
-            clients.removeCurrent();
-        }
-        clients.saveBase();
-        clearClientPage();
+    const QString typed = ui.lineEdit_client_name->text();
+    const QString refusal = typed.isEmpty()
+        ? QCoreApplication::translate("ClientPages", "a client needs a name")
+        : QCoreApplication::translate("ClientPages", "a client named %1 exists").arg(typed);
+    if (m_newClientPending) {
         m_newClientPending = false;
-        m_currentClientName = m_previousClientName;
-        loadClientPage();
+        if (m_nameConflict || typed.isEmpty()) {
+            // Dropped: nothing of it reached the list or the disk. The client current before comes back.
+            clients.releaseHistory();
+            clearClientPage();
+            popup(QCoreApplication::translate("ClientPages", "New client not saved: %1").arg(refusal));
+            m_currentClientName = m_previousClientName;
+            loadClientPage();
+            return;
+        }
+        ClientRecord client = m_newClient;
+        client.name = typed;
+        client.notes1 = ui.plainTextEdit_client_notes1->toPlainText();
+        client.notes2 = ui.plainTextEdit_client_notes2->toPlainText();
+        clients.insertAt(m_newClientAt, client);
+        clients.setCurrent(qBound(0, m_newClientAt, clients.count() - 1));
+        clients.saveHistory();
+        clients.saveBase();
+        m_currentClientName = m_loadedClientName = typed;
+        setTabTitle();
+        clientTable.refillOnto(clients.current());
         return;
     }
-    m_newClientPending = false;
-    if (m_nameConflict) {
-        clients.reloadHistory();
+    if (clients.count() == 0)
         return;
-    }
     clients.saveHistory();
-    m_currentClientName = ui.lineEdit_client_name->text();
-    setTabTitle();
     // The page belongs to the client whose file is loaded, wherever the cursor went meanwhile.
-    clients.selectLoadedClient();
-    clients.setName(m_currentClientName);
+    if (!clients.selectLoadedClient() && clients.find(m_loadedClientName) == 0)
+        return;
+    if (m_nameConflict) {
+        // Only the refused name is dropped; the address, the notes and the history are kept.
+        popup(QCoreApplication::translate("ClientPages", "Name not saved: %1").arg(refusal));
+        m_nameConflict = false;
+        ui.label_client_name_info->clear();
+        m_editedClientName = m_currentClientName;
+        ui.lineEdit_client_name->setText(m_currentClientName);
+    } else {
+        m_currentClientName = m_loadedClientName = typed;
+        clients.setName(typed);
+        setTabTitle();
+    }
     clients.setNotes1(ui.plainTextEdit_client_notes1->toPlainText());
     clients.setNotes2(ui.plainTextEdit_client_notes2->toPlainText());
     clients.saveBase();

@@ -1,19 +1,23 @@
 #pragma once
 
+#include "clients/clientrecord.h"
+#include "clients/historyrecord.h"
+#include "pages/selectionpage.h"
+
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class ClientBase;
-class ClientTableModel;
 class DialogNotes;
+class PageServices;
 class PresetBase;
 class ProgramBase;
 class QTableWidget;
-class Settings;
-class WorkList;
 class notesColorDelegate;
+struct Program;
 
 namespace Ui {
 class MainWindow;
@@ -24,19 +28,17 @@ class MainWindow;
 class ClientPages
 {
 public:
-    // What Renew reaches besides the client: the General programs and presets, the window's
-    // global work list ("work.dat") and the settings that choose the program source.
+    // What Renew reaches besides the client: the General programs and presets.
     struct Library {
         ProgramBase &programs;
         PresetBase &presets;
-        WorkList &workList;
-        Settings &settings;
     };
     // What the pages ask of the window.
     struct Hooks {
         std::function<void(const QString &)> setClientTabTitle;
-        std::function<void()> clearEditors;         // the preset and program editor pages
-        std::function<void(int row)> programToWork; // a row of the shown program base
+        std::function<void()> clearEditors; // the preset and program editor pages
+        // A program to the selected machine's work list, with the code of the base it came from.
+        std::function<void(const Program &, int headerBase)> programToWork;
         std::function<void(const QString &)> showPopup;
     };
 
@@ -45,6 +47,8 @@ public:
 
     void setNotesDialog(DialogNotes *dialog) { notesDialog = dialog; }
     void setHooks(Hooks hooks);
+    // Asks before a delete.
+    void setServices(PageServices *services) { selection.setServices(services); }
 
     // Start-up: the first client becomes the current client and is loaded into the Client page.
     void loadFirstClient();
@@ -74,9 +78,6 @@ public:
     bool clientPageLoaded() const { return m_clientPageLoaded; }
 
     // Handlers keep the names of the widgets and signals they serve.
-    void on_lineEdit_clientSelection_search_textChanged(const QString &text);
-    void on_pushButton_clientSelection_clear_clicked();
-    void on_tableWidget_clientSelection_itemSelectionChanged();
     void on_pushButton_clientSelection_new_clicked();
     void on_pushButton_clientSelection_delete_clicked();
     void on_pushButton_clientSelection_moveUp_clicked();
@@ -100,8 +101,11 @@ private:
     void setTabTitle();
     void clearEditors();
     void showPage(int page);
-    // The history record shown at a table row, without moving the cursor; -1 for none.
-    int historyRecordAt(int row) const;
+    void popup(const QString &text);
+    void saveHistory();
+    // The history record selected in the table while the table lists it; -1 for none.
+    int selectedHistoryRecord() const;
+    void moveHistoryEntry(int step);
     void openNote(int record);
     void renewProgram(const QString &name, int version);
     void renewPreset(const QString &name, int version, int minutes);
@@ -111,18 +115,23 @@ private:
     Library library;
     Hooks hooks;
     DialogNotes *notesDialog = nullptr;
-    std::unique_ptr<ClientTableModel> clientModel;
+    ClientTableModel clientModel;
+    SelectionPage selection;
+    SelectionTable &clientTable;
     std::unique_ptr<notesColorDelegate> historyDelegate;
 
-    QString m_currentClientName;
+    QString m_currentClientName; // the accepted name of the current client
     QString m_previousClientName;
     QString m_loadedClientName;
     QString m_editedClientName;
-    int m_selectedClientRow = 0;
-    int m_selectedHistoryRow = 0;
-    bool m_nameConflict = false;
+    bool m_nameConflict = false; // the typed name is refused (taken or empty)
     bool m_newClientPending = false;
     bool m_clientPageLoaded = false;
-    QString m_newClientFile; // the identifier New gave, to find the client again when it is dropped
-    int m_noteRecord = -1;   // the history record the notes dialog was opened for
+    ClientRecord m_newClient; // a new client, out of the list until it has an accepted name
+    int m_newClientAt = 0;    // where it goes into the list
+    QList<int> m_historyRows;        // the history record shown at each row
+    int m_selectedHistoryRecord = 0; // a record index; -1 for none
+    bool m_fillingHistory = false;
+    int m_noteRecord = -1;      // the history record the notes dialog was opened for
+    HistoryRecord m_noteBefore; // that record as it was then, to find it again if entries moved
 };

@@ -9,6 +9,7 @@
 #include "ui_mainwindow.h"
 #include "widgets/tablecolumns.h"
 
+#include <QCoreApplication>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -39,19 +40,19 @@ PresetPages::PresetPages(Ui::MainWindow &ui, Settings &settings, PresetBase &gen
     , genuine(genuine)
     , clients(clients)
     , programs(programs)
-    , table(ui.tableWidget_presetSelection, model)
+    , selection({ui.tab_presetSelection, ui.lineEdit_presetSelection_search, ui.pushButton_presetSelection_clear,
+                 ui.tableWidget_presetSelection, ui.pushButton_presetSelection_edit, ui.pushButton_presetSelection_delete},
+                model, [this] { refreshSelection(this->ui.lineEdit_client_name->text().isEmpty()); })
+    , table(selection.table())
 {
     model.setBase(&shownBase());
     QTableView *view = ui.tableWidget_presetSelection;
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(50);
 
-    QObject::connect(ui.lineEdit_presetSelection_search, &QLineEdit::textChanged, view,
-                     [this](const QString &text) { on_lineEdit_presetSelection_search_textChanged(text); });
     QObject::connect(view, &QAbstractItemView::doubleClicked, view,
                      [this](const QModelIndex &index) { on_tableWidget_presetSelection_doubleClicked(index); });
     const std::pair<QPushButton *, void (PresetPages::*)()> buttons[] = {
-        {ui.pushButton_presetSelection_clear, &PresetPages::on_pushButton_presetSelection_clear_clicked},
         {ui.pushButton_presetSelection_new, &PresetPages::on_pushButton_presetSelection_new_clicked},
         {ui.pushButton_presetSelection_edit, &PresetPages::on_pushButton_presetSelection_edit_clicked},
         {ui.pushButton_presetSelection_delete, &PresetPages::on_pushButton_presetSelection_delete_clicked},
@@ -59,6 +60,8 @@ PresetPages::PresetPages(Ui::MainWindow &ui, Settings &settings, PresetBase &gen
         {ui.pushButton_presetSelection_moveDown, &PresetPages::on_pushButton_presetSelection_moveDown_clicked},
         {ui.pushButton_presetSelection_toProgram, &PresetPages::on_pushButton_presetSelection_toProgram_clicked},
         {ui.pushButton_preset_toProgram, &PresetPages::on_pushButton_preset_toProgram_clicked},
+        {ui.pushButton_preset_copy, &PresetPages::on_pushButton_preset_copy_clicked},
+        {ui.pushButton_7, &PresetPages::on_pushButton_7_clicked},
     };
     for (const auto &[button, handler] : buttons)
         QObject::connect(button, &QPushButton::clicked, button, [this, handler = handler] { (this->*handler)(); });
@@ -105,14 +108,13 @@ void PresetPages::enterSelection()
     shownSelector = validSelector(settings.presetsGenuine());
     showSource(shownSelector);
     model.setBase(&shownBase());
-    shownBase().setFilter(ui.lineEdit_presetSelection_search->text());
     refillTable();
 }
 
 void PresetPages::leaveSelection()
 {
     saveBase(shownSelector);
-    ui.lineEdit_presetSelection_search->clear();
+    selection.clearSearch();
 }
 
 void PresetPages::showSource(int selector)
@@ -126,13 +128,23 @@ void PresetPages::showSource(int selector)
 void PresetPages::genuineReplaced()
 {
     if (active && editedSelector == Genuine) {
-        clearEditor();
-        ui.tab_preset->setEnabled(false);
+        if (ui.MainPage->currentIndex() != 5) {
+            // Left already, so committed: the editor lets go, and its old fields are not written
+            // over the new ones.
+            clearEditor();
+            ui.tab_preset->setEnabled(false);
+        } else if (!editor.isNew && genuine.find(editor.openedKey.name, editor.openedKey.version) == 0) {
+            // The operator is typing: the editor stays open, and its commit writes into the new
+            // base. A preset the new base lacks goes in as a new one.
+            draft = Preset();
+            draft.resetToDefaults();
+            draft.author = settings.operatorName();
+            editor.isNew = true;
+            editor.newIndex = genuine.count();
+        }
     }
-    if (shownSelector == Genuine) {
-        table.setRow(0);
-        refillTable();
-    }
+    if (shownSelector == Genuine)
+        table.refillOnto(0);
 }
 
 void PresetPages::refreshSelection(bool clientNameEmpty)
@@ -153,18 +165,6 @@ void PresetPages::refillTable()
     refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
-void PresetPages::on_lineEdit_presetSelection_search_textChanged(const QString &text)
-{
-    shownBase().setFilter(text);
-    table.refilter();
-    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
-}
-
-void PresetPages::on_pushButton_presetSelection_clear_clicked()
-{
-    ui.lineEdit_presetSelection_search->clear();
-}
-
 void PresetPages::on_radioButton_preset_clicked(int selector)
 {
     saveBase(shownSelector);
@@ -174,7 +174,7 @@ void PresetPages::on_radioButton_preset_clicked(int selector)
 
 void PresetPages::on_tableWidget_presetSelection_doubleClicked(const QModelIndex &index)
 {
-    table.setRow(index.row());
+    // The double click has selected the row's record.
     if (index.column() == 3 || index.column() == 4)
         openSelected();
     else if (index.column() <= 1 && programs.isProgramOpen())
@@ -204,7 +204,7 @@ void PresetPages::openSelected()
     editor.isNew = false;
     editor.newIndex = -1;
     editedClientFile = clients.history().path();
-    loadEditor();
+    loadEditor(edited);
     ui.MainPage->setCurrentIndex(5);
 }
 
@@ -213,14 +213,14 @@ void PresetPages::on_pushButton_presetSelection_new_clicked()
     editedSelector = shownSelector;
     PresetBase &edited = baseOf(editedSelector);
     const int record = table.record();
-    edited.setCurrent(record < 0 ? edited.count() : record);
-    edited.insertNew(settings.operatorName());
+    // The new preset stays out of the base (and off the disk) until it is committed with a name.
+    PresetBase scratch;
+    scratch.insertNew(settings.operatorName());
+    draft = scratch.records().first();
     clearEditor();
-    editor.isNew = true;
-    editor.newIndex = edited.current();
+    editor.startNew(record, edited.count());
     editedClientFile = clients.history().path();
-    loadEditor();
-    refillTable();
+    loadEditor(scratch);
     ui.MainPage->setCurrentIndex(5);
 }
 
@@ -230,16 +230,19 @@ void PresetPages::on_pushButton_presetSelection_delete_clicked()
     const int record = table.record();
     if (record < 0)
         return;
-    base.setCurrent(record);
-    if (active && shownSelector == editedSelector) {
-        const Key key{base.name(), base.version()};
-        if ((editor.isNew && record == editor.newIndex) || (!editor.isNew && key == editor.candidateKey))
-            clearEditor();
-        else if (editor.isNew && record < editor.newIndex)
-            --editor.newIndex;
-    }
-    base.removeCurrent();
-    refillTable();
+    const Key key{base.records().at(record).name, base.records().at(record).version};
+    const QString name = key.name + QStringLiteral(" v") + QString::number(key.version);
+    QString question = QCoreApplication::translate("PresetPages", "Delete preset %1?").arg(name);
+    if (const QString usage = usageText(key); !usage.isEmpty())
+        question = usage + QStringLiteral("\n") + question;
+    const bool deleted = selection.deleteSelected(base, QCoreApplication::translate("PresetPages", "Delete preset"), question,
+                                                  [&](int doomed) {
+                                                      if (active && shownSelector == editedSelector
+                                                          && editor.recordDeleted(doomed, key))
+                                                          clearEditor();
+                                                  });
+    if (deleted)
+        refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
 void PresetPages::on_pushButton_presetSelection_moveUp_clicked()
@@ -254,8 +257,7 @@ void PresetPages::on_pushButton_presetSelection_moveDown_clicked()
 
 void PresetPages::move(int step)
 {
-    // An uncommitted new preset in this base keeps its place on its record.
-    if (table.moveSelected(shownBase(), step, editor.isNew && shownSelector == editedSelector ? &editor.newIndex : nullptr))
+    if (table.moveSelected(shownBase(), step))
         refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
@@ -266,20 +268,26 @@ void PresetPages::on_pushButton_presetSelection_toProgram_clicked()
 
 void PresetPages::addSelectedToProgram()
 {
-    PresetBase &base = shownBase();
     const int record = table.record();
     if (record < 0 || !programs.isProgramOpen())
         return;
-    if (shownSelector == Client && programs.editedIsGeneral()) {
+    const Preset &preset = shownBase().records().at(record);
+    addToProgram(shownSelector, preset.name, preset.version);
+}
+
+void PresetPages::addToProgram(int selector, const QString &name, int version)
+{
+    if (!programs.isProgramOpen())
+        return;
+    if (selector == Client && programs.editedIsGeneral()) {
         // A general program could not find a client's preset once another client is chosen.
         if (showPopup)
             showPopup(QStringLiteral(" ERROR: client to global"));
         return;
     }
+    const QString refused = programs.addPresetLine(name, version);
     if (showPopup)
-        showPopup(QStringLiteral(" Added to program"));
-    const Preset &preset = base.records().at(record);
-    programs.addPresetLine(preset.name, preset.version);
+        showPopup(refused.isEmpty() ? QStringLiteral(" Added to program") : refused);
 }
 
 // The editor page.
@@ -298,6 +306,8 @@ void PresetPages::enterEditor()
         return;
     ui.pushButton_preset_toProgram->setEnabled(programs.isProgramOpen());
     ui.label_presetSelection->setText(baseWord(editedSelector));
+    ui.pushButton_preset_copy->setEnabled(!clients.history().loadedFile().isEmpty());
+    ui.pushButton_7->setEnabled(true);
 }
 
 void PresetPages::leaveEditor()
@@ -307,8 +317,79 @@ void PresetPages::leaveEditor()
 
 void PresetPages::on_pushButton_preset_toProgram_clicked()
 {
-    commit();
-    addSelectedToProgram();
+    // The preset in the editor, as committed, is the one added.
+    if (!commit()) {
+        if (showPopup)
+            showPopup(QCoreApplication::translate("PresetPages", "Not added to program: the preset could not be saved"));
+        return;
+    }
+    addToProgram(editedSelector, editor.openedKey.name, editor.openedKey.version);
+}
+
+void PresetPages::on_pushButton_preset_copy_clicked()
+{
+    cloneTo(Client);
+}
+
+void PresetPages::on_pushButton_7_clicked()
+{
+    cloneTo(General);
+}
+
+void PresetPages::cloneTo(int selector)
+{
+    if (selector == Client && clients.history().loadedFile().isEmpty())
+        return;
+    if (!commit()) {
+        if (showPopup)
+            showPopup(QCoreApplication::translate("PresetPages", "Not cloned: the preset could not be saved"));
+        return;
+    }
+    PresetBase &from = baseOf(editedSelector);
+    if (from.find(editor.openedKey.name, editor.openedKey.version) == 0)
+        return;
+    Preset copy = *from.currentRecord();
+    // The next version no base holds, so the copy is never refused as another base's preset.
+    const auto taken = [&](int version) {
+        return general.find(copy.name, version) > 0 || genuine.find(copy.name, version) > 0
+            || clients.history().presets().find(copy.name, version) > 0;
+    };
+    int version = copy.version + 1;
+    while (taken(version))
+        ++version;
+    const int original = from.current();
+    copy.version = version;
+    copy.created = copy.modified = Fields::LocalDateTime::now();
+    copy.author = settings.operatorName();
+    PresetBase &to = baseOf(selector);
+    // Beside the original in its own base, at the end of another.
+    const int at = selector == editedSelector ? original + 1 : to.count();
+    to.insertAt(at, copy);
+    saveBase(selector);
+    editedSelector = selector;
+    to.setCurrent(at);
+    editor.isNew = false;
+    editor.newIndex = -1;
+    editedClientFile = clients.history().path();
+    loadEditor(to);
+    enterEditor();
+    if (selector == shownSelector)
+        table.refillOnto(at);
+    if (showPopup)
+        showPopup(QCoreApplication::translate("PresetPages", "Cloned to %1 as %2 v%3")
+                      .arg(baseWord(selector), copy.name, QString::number(version)));
+}
+
+QString PresetPages::usageText(const Key &key) const
+{
+    return programs.usageText(key.name, key.version, LineType::Preset);
+}
+
+void PresetPages::showUsage()
+{
+    // Before a rename takes the preset away from the program lines that name it.
+    const bool renamed = active && !editor.isNew && editor.candidateKey != editor.openedKey;
+    ui.label_preset_status->setText(renamed ? usageText(editor.openedKey) : QString());
 }
 
 PresetPages::Key PresetPages::typedKey() const
@@ -337,7 +418,7 @@ void PresetPages::clearEditor()
     ui.lineEdit_preset_variable->setText(QStringLiteral("--"));
     ui.label_preset_createdDate->setText(noDate);
     ui.label_preset_modifiedDate->setText(noDate);
-    ui.label_preset_name_info->setText(QStringLiteral("TextLabel"));
+    ui.label_preset_name_info->clear();
     ui.label_preset_status->clear();
     ui.comboBox_preset_forMachine->setCurrentIndex(0);
     ui.comboBox_preset_obtained->setCurrentIndex(0);
@@ -346,6 +427,8 @@ void PresetPages::clearEditor()
         static_cast<QLineEdit *>(field)->setReadOnly(true);
     ui.plainTextEdit_preset_notes->setReadOnly(true);
     ui.spinBox_preset_mutation->setReadOnly(true);
+    ui.pushButton_preset_copy->setEnabled(false);
+    ui.pushButton_7->setEnabled(false);
     active = false;
     editor.isNew = false;
     editor.newIndex = -1;
@@ -356,9 +439,8 @@ void PresetPages::clearEditor()
     loading = false;
 }
 
-void PresetPages::loadEditor()
+void PresetPages::loadEditor(const PresetBase &edited)
 {
-    PresetBase &edited = baseOf(editedSelector);
     editor.openedKey = {edited.name(), edited.version()};
     ui.label_preset_name_info->clear();
 
@@ -384,6 +466,8 @@ void PresetPages::loadEditor()
     active = true;
     editor.protectedFlag = false;
     editor.overwriteFlag = false;
+    ui.pushButton_preset_copy->setEnabled(!clients.history().loadedFile().isEmpty());
+    ui.pushButton_7->setEnabled(true);
 }
 
 void PresetPages::on_nameOrVersion_changed()
@@ -423,32 +507,33 @@ void PresetPages::on_nameOrVersion_changed()
         ui.label_preset_name_info->setText(QStringLiteral("Protected can't save - preset exist in %1, please change name or version").arg(holder));
     }
     edited.setCurrent(std::clamp(cursor, 0, edited.count()));
+    showUsage();
 }
 
-void PresetPages::commit()
+bool PresetPages::commit()
 {
     if (!active)
-        return;
+        return false;
     if (editedClientGone()) {
         // Another client was loaded since: the preset belongs to a file no longer in memory, and
         // writing it would land on the new client's preset of the same name.
         clearEditor();
-        return;
+        return false;
     }
     PresetBase &edited = baseOf(editedSelector);
     if (editor.isNew && editor.candidateKey.name.isEmpty()) {
         discardNew();
-        return;
+        return false;
     }
-    if (edited.count() == 0)
-        return;
+    if (edited.count() == 0 && !editor.isNew)
+        return false;
     if (editor.protectedFlag) {
         if (editor.isNew)
             discardNew();
-        return;
+        return false;
     }
-    if (!editor.placeCommitCursor(edited))
-        return;
+    if (!editor.placeCommitCursor(edited, draft))
+        return false;
     edited.stampModified();
     edited.setName(ui.lineEdit_preset_name->text());
     edited.setNotes(ui.plainTextEdit_preset_notes->toPlainText());
@@ -457,22 +542,17 @@ void PresetPages::commit()
     edited.setVariable(ui.lineEdit_preset_variable->text());
     edited.setFormachine(ui.comboBox_preset_forMachine->currentIndex());
     edited.setObtained(ui.comboBox_preset_obtained->currentIndex());
-    editor.openedKey = {edited.name(), edited.version()};
+    editor.openedKey = editor.candidateKey = {edited.name(), edited.version()};
+    ui.label_preset_status->clear();
+    const int written = edited.current();
     saveBase(editedSelector);
     if (editedSelector == shownSelector)
-        model.refill();
+        table.refillOnto(written);
+    return true;
 }
 
 void PresetPages::discardNew()
 {
-    PresetBase &edited = baseOf(editedSelector);
-    if (editor.newIndex >= 0 && editor.newIndex < edited.count()) {
-        edited.setCurrent(editor.newIndex);
-        edited.removeCurrent();
-        // Leaving the selection page may have saved the provisional preset already.
-        saveBase(editedSelector);
-    }
+    // The new preset never entered the base: there is nothing to take out of it or its file.
     clearEditor();
-    if (editedSelector == shownSelector)
-        model.refill();
 }

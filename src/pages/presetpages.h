@@ -1,13 +1,15 @@
 #pragma once
 
 #include "pages/editorstate.h"
-#include "pages/selectiontablemodel.h"
+#include "library/preset.h"
+#include "pages/selectionpage.h"
 
 #include <QString>
 
 #include <functional>
 
 class ClientBase;
+class PageServices;
 class PresetBase;
 class ProgramPages;
 class Settings;
@@ -28,8 +30,10 @@ public:
     PresetPages(Ui::MainWindow &ui, Settings &settings, PresetBase &general, PresetBase &genuine,
                 ClientBase &clients, ProgramPages &programs);
 
-    // The transient message near the pointer.
+    // The transient message.
     void setPopup(std::function<void(const QString &)> popup) { showPopup = std::move(popup); }
+    // Asks before a delete.
+    void setServices(PageServices *services) { selection.setServices(services); }
 
     void enterSelection();
     void leaveSelection();
@@ -41,20 +45,19 @@ public:
     // 2 Genuine).
     void showSource(int selector);
 
-    // The Genuine base was replaced (import, download): the table lists it again, and an editor
-    // open on one of its presets lets go, so its old fields are not written over the new ones.
+    // The Genuine base was replaced (import, download): the table lists it again. An editor open
+    // on one of its presets while the operator types there stays open, and its commit writes into
+    // the new base (a preset the new base lacks is added); one left before lets go.
     void genuineReplaced();
 
     // The 250 ms refresh while the selection page is shown.
     void refreshSelection(bool clientNameEmpty);
 
     bool editorActive() const { return active; }
-    int selectedRow() const { return table.row(); }
+    int selectedRow() const { return selection.table().row(); }
     PresetTableModel &tableModel() { return model; }
 
     // Handlers, named after the widgets and signals they serve.
-    void on_lineEdit_presetSelection_search_textChanged(const QString &text);
-    void on_pushButton_presetSelection_clear_clicked();
     void on_pushButton_presetSelection_new_clicked();
     void on_pushButton_presetSelection_edit_clicked();
     void on_pushButton_presetSelection_delete_clicked();
@@ -65,6 +68,8 @@ public:
     void on_radioButton_preset_clicked(int selector);
     void on_nameOrVersion_changed();
     void on_pushButton_preset_toProgram_clicked();
+    void on_pushButton_preset_copy_clicked(); // "Clone to Client"
+    void on_pushButton_7_clicked();           // "Clone to General"
 
 private:
     using Key = EditorState::Key;
@@ -74,11 +79,16 @@ private:
     void saveBase(int selector);
     void refillTable();
     void openSelected();
-    void loadEditor();
-    void commit();
+    void loadEditor(const PresetBase &source);
+    // False when the open preset could not be written (nothing open, refused, or dropped).
+    bool commit();
     void discardNew();
     void addSelectedToProgram();
+    void addToProgram(int selector, const QString &name, int version);
     void move(int step);
+    void cloneTo(int selector);
+    void showUsage();
+    QString usageText(const Key &key) const;
     Key typedKey() const;
     void showVersion(int version);
     bool editedClientGone() const;
@@ -91,7 +101,8 @@ private:
     ProgramPages &programs;
     std::function<void(const QString &)> showPopup;
     PresetTableModel model;
-    SelectionTable table;
+    SelectionPage selection;
+    SelectionTable &table;
 
     int shownSelector = Client;
     int editedSelector = General;
@@ -99,4 +110,5 @@ private:
     QString editedClientFile; // the client file a client's preset was opened from
     bool loading = false;
     EditorState editor;
+    Preset draft; // the new preset, until its commit puts it into the edited base
 };

@@ -73,7 +73,7 @@ void ProgramLinesTable::onSelectionChanged()
     if (filling)
         return;
     const QList<QTableWidgetSelectionRange> ranges = table.selectedRanges();
-    selectedLine = ranges.isEmpty() ? 0 : ranges.first().topRow();
+    selectedLine = ranges.isEmpty() ? -1 : ranges.first().topRow(); // none: Delete Line deletes nothing
     qCDebug(lcLibrary) << "program_row" << selectedLine;
 }
 

@@ -29,6 +29,8 @@ public:
 
     // Shows every line, resolved, and the total of their effective times.
     void fill();
+    // The selected line's index; -1 for none.
+    int selected() const { return selectedLine >= 0 && selectedLine < lineBuffer.size() ? selectedLine : -1; }
     void deleteLine();
     void moveLine(int step);
 

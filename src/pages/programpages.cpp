@@ -11,6 +11,7 @@
 #include "ui_mainwindow.h"
 #include "widgets/tablecolumns.h"
 
+#include <QCoreApplication>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -23,21 +24,21 @@ ProgramPages::ProgramPages(Ui::MainWindow &ui, Settings &settings, ProgramBase &
     , clients(clients)
     , generalPresets(generalPresets)
     , genuinePresets(genuinePresets)
-    , table(ui.tableWidget_programSelection, model)
+    , selection({ui.tab_programSelection, ui.lineEdit_programSelection_search, ui.pushButton_programSelection_clear,
+                 ui.tableWidget_programSelection, ui.pushButton_programSelection_edit, ui.pushButton_programSelection_delete},
+                model, [this] { refreshSelection(this->ui.lineEdit_client_name->text().isEmpty()); })
+    , table(selection.table())
     , linesTable(*ui.tableWidget_program, *ui.label_program_totalTime, [this] { return presetBases(); })
 {
     model.setBase(&shownBase());
     QTableView *view = ui.tableWidget_programSelection;
 
-    QObject::connect(ui.lineEdit_programSelection_search, &QLineEdit::textChanged, view,
-                     [this](const QString &text) { on_lineEdit_programSelection_search_textChanged(text); });
     QObject::connect(view, &QAbstractItemView::doubleClicked, view,
                      [this](const QModelIndex &index) { on_tableWidget_programSelection_doubleClicked(index); });
     QObject::connect(ui.radioButton_programGenuine, &QRadioButton::toggled, view,
                      [this] { on_radioButton_programGenuine_toggled(); });
 
     const std::pair<QPushButton *, std::function<void()>> buttons[] = {
-        {ui.pushButton_programSelection_clear, [this] { this->ui.lineEdit_programSelection_search->clear(); }},
         {ui.pushButton_programSelection_new, [this] { on_pushButton_programSelection_new_clicked(); }},
         {ui.pushButton_programSelection_edit, [this] { on_pushButton_programSelection_edit_clicked(); }},
         {ui.pushButton_programSelection_delete, [this] { on_pushButton_programSelection_delete_clicked(); }},
@@ -45,7 +46,9 @@ ProgramPages::ProgramPages(Ui::MainWindow &ui, Settings &settings, ProgramBase &
         {ui.pushButton_programSelection_moveDown, [this] { move(1); }},
         {ui.pushButton_programSelection_toWork, [this] { on_pushButton_programSelection_toWork_clicked(); }},
         {ui.pushButton_program_addPreset, [this] { this->ui.MainPage->setCurrentIndex(4); }},
-        {ui.pushButton_program_deleteLine, [this] { linesTable.deleteLine(); }},
+        {ui.pushButton_program_deleteLine, [this] { on_pushButton_program_deleteLine_clicked(); }},
+        {ui.pushButton_program_copy, [this] { on_pushButton_program_copy_clicked(); }},
+        {ui.pushButton_4, [this] { on_pushButton_4_clicked(); }},
         {ui.pushButton_program_moveUp, [this] { linesTable.moveLine(-1); }},
         {ui.pushButton_program_moveDown, [this] { linesTable.moveLine(1); }},
         {ui.pushButton_program_programToWork, [this] { on_pushButton_program_programToWork_clicked(); }},
@@ -90,14 +93,13 @@ void ProgramPages::enterSelection()
     shownGeneral = settings.programsGenuine();
     showSource(shownGeneral);
     model.setBase(&shownBase());
-    shownBase().setFilter(ui.lineEdit_programSelection_search->text());
     refillTable();
 }
 
 void ProgramPages::leaveSelection()
 {
     saveBase(shownGeneral);
-    ui.lineEdit_programSelection_search->clear();
+    selection.clearSearch();
 }
 
 void ProgramPages::showSource(bool generalBase)
@@ -144,15 +146,6 @@ void ProgramPages::refillTable()
     refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
-void ProgramPages::on_lineEdit_programSelection_search_textChanged(const QString &text)
-{
-    shownBase().setFilter(text);
-    // The selection stays on its program while that program is listed (the search is emptied when
-    // the page is left, and the editor sends the selected program to work).
-    table.refilter();
-    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
-}
-
 void ProgramPages::on_radioButton_programGenuine_toggled()
 {
     saveBase(shownGeneral);
@@ -162,7 +155,7 @@ void ProgramPages::on_radioButton_programGenuine_toggled()
 
 void ProgramPages::on_tableWidget_programSelection_doubleClicked(const QModelIndex &index)
 {
-    table.setRow(index.row());
+    // The double click has selected the row's record.
     if (index.column() <= 1)
         openSelected();
 }
@@ -187,7 +180,7 @@ void ProgramPages::openSelected()
     editor.isNew = false;
     editor.newIndex = -1;
     editedClientFile = clients.history().path();
-    loadEditor();
+    loadEditor(edited);
     ui.MainPage->setCurrentIndex(3);
 }
 
@@ -197,16 +190,14 @@ void ProgramPages::on_pushButton_programSelection_new_clicked()
     editedGeneral = shownGeneral;
     ProgramBase &edited = editedBase();
     const int record = table.record();
-    edited.setCurrent(record < 0 ? edited.count() : record);
-    edited.insertNew(settings.operatorName());
-    const int inserted = edited.current();
+    // The new program stays out of the base (and off the disk) until it is committed with a name.
+    ProgramBase scratch;
+    scratch.insertNew(settings.operatorName());
+    draft = scratch.records().first();
     clearEditor();
-    editor.isNew = true;
-    editor.newIndex = inserted;
+    editor.startNew(record, edited.count());
     editedClientFile = clients.history().path();
-    edited.setCurrent(inserted);
-    loadEditor();
-    refillTable();
+    loadEditor(scratch);
     ui.MainPage->setCurrentIndex(3);
 }
 
@@ -217,30 +208,33 @@ void ProgramPages::on_pushButton_programSelection_delete_clicked()
     const int record = table.record();
     if (record < 0)
         return;
-    base.setCurrent(record);
-    if (active && shownGeneral == editedGeneral) {
-        const Key key{base.name(), base.version()};
-        if ((editor.isNew && record == editor.newIndex) || (!editor.isNew && key == editor.candidateKey))
-            clearEditor();
-        else if (editor.isNew && record < editor.newIndex)
-            --editor.newIndex;
-    }
-    base.setCurrent(record);
-    base.removeCurrent();
-    refillTable();
+    const Key key{base.records().at(record).name, base.records().at(record).version};
+    const QString name = key.name + QStringLiteral(" v") + QString::number(key.version);
+    QString question = QCoreApplication::translate("ProgramPages", "Delete program %1?").arg(name);
+    if (const QString usage = usageText(key.name, key.version, LineType::Program); !usage.isEmpty())
+        question = usage + QStringLiteral("\n") + question;
+    const bool deleted = selection.deleteSelected(base, QCoreApplication::translate("ProgramPages", "Delete program"), question,
+                                                  [&](int doomed) {
+                                                      if (active && shownGeneral == editedGeneral
+                                                          && editor.recordDeleted(doomed, key))
+                                                          clearEditor();
+                                                  });
+    if (deleted)
+        refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
 void ProgramPages::move(int step)
 {
-    // An uncommitted new program in this base keeps its place on its record.
-    if (table.moveSelected(shownBase(), step, editor.isNew && shownGeneral == editedGeneral ? &editor.newIndex : nullptr))
+    if (table.moveSelected(shownBase(), step))
         refreshSelection(ui.lineEdit_client_name->text().isEmpty());
 }
 
 void ProgramPages::on_pushButton_programSelection_toWork_clicked()
 {
-    if (programToWork)
-        programToWork(table.row());
+    const int record = table.record();
+    if (record < 0 || !programToWork)
+        return;
+    programToWork(shownBase().records().at(record), shownGeneral ? BaseCode::General : BaseCode::Client);
 }
 
 // The editor page.
@@ -260,6 +254,8 @@ void ProgramPages::enterEditor()
         return;
     }
     ui.label_programSelection->setText(editedGeneral ? QStringLiteral("General") : QStringLiteral("Client"));
+    ui.pushButton_program_copy->setEnabled(!clients.history().loadedFile().isEmpty());
+    ui.pushButton_4->setEnabled(true);
     linesTable.fill();
 }
 
@@ -275,17 +271,126 @@ void ProgramPages::on_pushButton_program_programToWork_clicked()
             showNameNotice();
         return;
     }
-    commit();
-    // The open program, wherever it stands now, is the one that goes to work. The work list is
-    // taken from the base the selection page shows: that page turns to the program's base first.
-    if (isProgramOpen() && editedGeneral != shownGeneral) {
-        settings.setProgramsGenuine(editedGeneral);
-        enterSelection();
+    // Nothing goes to work that could not be saved: the work list would name a program no base holds.
+    const QString refused = commitRefusal();
+    if (!refused.isEmpty() || !commit()) {
+        if (showPopup)
+            showPopup(QCoreApplication::translate("ProgramPages", "Not sent to work: %1")
+                          .arg(refused.isEmpty() ? QCoreApplication::translate("ProgramPages", "the program could not be saved") : refused));
+        return;
     }
-    if (isProgramOpen() && editedBase().find(editor.openedKey.name, editor.openedKey.version) > 0)
-        table.selectRecord(editedBase().current());
-    if (programToWork)
-        programToWork(table.row());
+    // The open program, as just saved, is the one that goes to work.
+    ProgramBase &edited = editedBase();
+    if (programToWork && edited.find(editor.openedKey.name, editor.openedKey.version) > 0)
+        programToWork(*edited.currentRecord(), editedGeneral ? BaseCode::General : BaseCode::Client);
+}
+
+QString ProgramPages::commitRefusal() const
+{
+    if (!isProgramOpen())
+        return QCoreApplication::translate("ProgramPages", "no program is open");
+    if (ui.lineEdit_program_name->text().isEmpty())
+        return QCoreApplication::translate("ProgramPages", "the program needs a name");
+    if (editor.protectedFlag)
+        return QCoreApplication::translate("ProgramPages", "a program %1 v%2 exists in the other base")
+            .arg(editor.candidateKey.name, QString::number(editor.candidateKey.version));
+    return {};
+}
+
+void ProgramPages::on_pushButton_program_deleteLine_clicked()
+{
+    const int line = linesTable.selected();
+    if (line < 0)
+        return;
+    const ProgramLine &doomed = linesTable.lines().at(line);
+    if (!selection.confirmDelete(QCoreApplication::translate("ProgramPages", "Delete line"),
+                                 QCoreApplication::translate("ProgramPages", "Delete line %1 v%2 from the program?")
+                                     .arg(doomed.name, QString::number(doomed.version))))
+        return;
+    linesTable.deleteLine();
+}
+
+void ProgramPages::on_pushButton_program_copy_clicked()
+{
+    cloneTo(false);
+}
+
+void ProgramPages::on_pushButton_4_clicked()
+{
+    cloneTo(true);
+}
+
+void ProgramPages::cloneTo(bool toGeneral)
+{
+    if (!toGeneral && clients.history().loadedFile().isEmpty())
+        return;
+    const QString refused = commitRefusal();
+    if (!refused.isEmpty() || !commit()) {
+        if (showPopup)
+            showPopup(QCoreApplication::translate("ProgramPages", "Not cloned: %1")
+                          .arg(refused.isEmpty() ? QCoreApplication::translate("ProgramPages", "the program could not be saved") : refused));
+        return;
+    }
+    ProgramBase &from = editedBase();
+    if (from.find(editor.openedKey.name, editor.openedKey.version) == 0)
+        return;
+    Program copy = *from.currentRecord();
+    const int original = from.current();
+    // The next version neither base holds, so the copy is never refused as the other base's program.
+    ProgramBase &client = clients.history().programs();
+    int version = copy.version + 1;
+    while (general.find(copy.name, version) > 0 || client.find(copy.name, version) > 0)
+        ++version;
+    copy.version = version;
+    copy.created = copy.modified = Fields::LocalDateTime::now();
+    copy.author = settings.operatorName();
+    ProgramBase &to = baseOf(toGeneral);
+    const int at = toGeneral == editedGeneral ? original + 1 : to.count();
+    to.insertAt(at, copy);
+    saveBase(toGeneral);
+    editedGeneral = toGeneral;
+    to.setCurrent(at);
+    editor.isNew = false;
+    editor.newIndex = -1;
+    editedClientFile = clients.history().path();
+    loadEditor(to);
+    enterEditor();
+    if (toGeneral == shownGeneral)
+        table.refillOnto(at);
+    if (showPopup)
+        showPopup(QCoreApplication::translate("ProgramPages", "Cloned to %1 as %2 v%3")
+                      .arg(toGeneral ? QStringLiteral("General") : QStringLiteral("Client"), copy.name,
+                           QString::number(version)));
+}
+
+int ProgramPages::linesUsing(const QString &name, int version, int lineType) const
+{
+    int used = 0;
+    for (const ProgramBase *base : {&general, &clients.history().programs()}) {
+        for (const Program &program : base->records()) {
+            for (const ProgramLine &line : program.lines.records())
+                used += line.type == lineType && line.version == version && line.name == name;
+        }
+    }
+    return used;
+}
+
+QString ProgramPages::usageText(const QString &name, int version, int lineType) const
+{
+    const int used = linesUsing(name, version, lineType);
+    if (used == 0)
+        return {};
+    const QString key = name + QStringLiteral(" v") + QString::number(version);
+    return used == 1 ? QCoreApplication::translate("ProgramPages", "1 program line uses %1").arg(key)
+                     : QCoreApplication::translate("ProgramPages", "%1 program lines use %2").arg(used).arg(key);
+}
+
+void ProgramPages::showUsage()
+{
+    // Before a rename takes the program away from the program lines that name it.
+    const bool renamed = active && !editor.isNew && editor.candidateKey != editor.openedKey;
+    ui.label_program_status->setText(
+        renamed ? usageText(editor.openedKey.name, editor.openedKey.version, LineType::Program) : QString());
 }
 
 ProgramPages::Key ProgramPages::typedKey() const
@@ -327,7 +432,8 @@ void ProgramPages::clearEditor()
     ui.spinBox_program_version->setReadOnly(true);
     ui.plainTextEdit_program_notes->setReadOnly(true);
     for (QWidget *button : {ui.pushButton_program_addPreset, ui.pushButton_program_deleteLine,
-                            ui.pushButton_program_moveUp, ui.pushButton_program_moveDown, ui.pushButton_program_edit})
+                            ui.pushButton_program_moveUp, ui.pushButton_program_moveDown, ui.pushButton_program_edit,
+                            ui.pushButton_program_copy, ui.pushButton_4})
         button->setEnabled(false);
     active = false;
     editor.isNew = false;
@@ -338,10 +444,9 @@ void ProgramPages::clearEditor()
     loading = false;
 }
 
-void ProgramPages::loadEditor()
+void ProgramPages::loadEditor(const ProgramBase &edited)
 {
     loading = true;
-    ProgramBase &edited = editedBase();
     editor.openedKey = {edited.name(), edited.version()};
     showTitle(editor.openedKey);
     linesTable.setLines(edited.lineList());
@@ -393,66 +498,67 @@ void ProgramPages::on_nameOrVersion_changed()
         editor.overwriteFlag = false;
     }
     edited.setCurrent(std::clamp(cursor, 0, edited.count()));
-    if (!editor.protectedFlag)
-        showTitle(editor.candidateKey);
+    // The tab names the program by the name it is saved under, never by a half-typed one.
+    showUsage();
 }
 
-void ProgramPages::commit()
+bool ProgramPages::commit()
 {
     if (!active)
-        return;
+        return false;
     if (editedClientGone()) {
         // Another client was loaded since: the program belongs to a file no longer in memory, and
         // writing it would land on the new client's program of the same name.
         clearEditor();
-        return;
+        return false;
     }
     ProgramBase &edited = editedBase();
     if ((editor.isNew && editor.candidateKey.name.isEmpty()) || (editor.isNew && editor.protectedFlag)) {
         discardNew();
-        return;
+        return false;
     }
-    if (editor.protectedFlag || edited.count() == 0)
-        return;
+    if (editor.protectedFlag || (edited.count() == 0 && !editor.isNew))
+        return false;
     // Resolving the lines moves the preset bases' cursors, never this base's.
     const int minutes = programTotal(linesTable.lines(), presetBases());
-    if (!editor.placeCommitCursor(edited))
-        return;
+    if (!editor.placeCommitCursor(edited, draft))
+        return false;
     edited.setLines(linesTable.lines());
     edited.setTimeMinutes(minutes);
     edited.setName(ui.lineEdit_program_name->text());
     edited.setVersion(ui.spinBox_program_version->value());
     edited.setNotes(ui.plainTextEdit_program_notes->toPlainText());
     edited.stampModified();
-    editor.openedKey = {edited.name(), edited.version()};
+    editor.openedKey = editor.candidateKey = {edited.name(), edited.version()};
+    showTitle(editor.openedKey);
+    ui.label_program_status->clear();
+    const int written = edited.current();
     saveBase(editedGeneral);
     if (editedGeneral == shownGeneral)
-        model.refill();
+        table.refillOnto(written);
+    return true;
 }
 
 void ProgramPages::discardNew()
 {
-    ProgramBase &edited = editedBase();
-    if (editor.newIndex >= 0 && editor.newIndex < edited.count()) {
-        edited.setCurrent(editor.newIndex);
-        edited.removeCurrent();
-        saveBase(editedGeneral);
-    }
-    // The editor closes too: left open, a later commit would write over whichever program the
-    // empty key finds.
+    // The new program never entered the base. The editor closes: left open, a later commit
+    // would write over whichever program the empty key finds.
     clearEditor();
-    if (editedGeneral == shownGeneral)
-        model.refill();
 }
 
-void ProgramPages::addPresetLine(const QString &name, int version)
+QString ProgramPages::addPresetLine(const QString &name, int version)
 {
-    if (!isProgramOpen())
-        return;
+    // A line is added only to a program that can be saved with it: a new program without a name
+    // would be dropped, line and all.
+    const QString refused = commitRefusal();
+    if (!refused.isEmpty())
+        return QCoreApplication::translate("ProgramPages", "Not added to program: %1").arg(refused);
     ProgramLine line;
     line.name = name;
     line.version = version;
     line.type = LineType::Preset;
     linesTable.prepend(line);
-    commit();
+    if (!commit())
+        return QCoreApplication::translate("ProgramPages", "Not added to program: the program could not be saved");
+    return {};
 }

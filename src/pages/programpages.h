@@ -4,7 +4,8 @@
 #include "library/programline.h"
 #include "pages/programlinestable.h"
 #include "library/resolveline.h"
-#include "pages/selectiontablemodel.h"
+#include "library/program.h"
+#include "pages/selectionpage.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <functional>
 
 class ClientBase;
+class PageServices;
 class PresetBase;
 class ProgramBase;
 class Settings;
@@ -29,10 +31,15 @@ public:
     ProgramPages(Ui::MainWindow &ui, Settings &settings, ProgramBase &general, ClientBase &clients,
                  PresetBase &generalPresets, PresetBase &genuinePresets);
 
-    // Turns the program at a row of the selection table into the work list and shows the Work page.
-    void setToWork(std::function<void(int row)> toWork) { programToWork = std::move(toWork); }
+    // Turns a program into the selected machine's work list and shows the Work page; the base
+    // code names where the program came from.
+    using ToWork = std::function<void(const Program &program, int headerBase)>;
+    void setToWork(ToWork toWork) { programToWork = std::move(toWork); }
     // Tells the user that a program needs a name first.
     void setNameNotice(std::function<void()> notice) { showNameNotice = std::move(notice); }
+    // The transient message, and the questions before a delete.
+    void setPopup(std::function<void(const QString &)> popup) { showPopup = std::move(popup); }
+    void setServices(PageServices *services) { selection.setServices(services); }
 
     void enterSelection();
     void leaveSelection();
@@ -54,16 +61,20 @@ public:
     // What the preset pages ask before they add a preset.
     bool isProgramOpen() const { return active && !editedClientGone(); }
     bool editedIsGeneral() const { return editedGeneral; }
-    // A new first line naming that preset, with the preset's own time; commits at once.
-    void addPresetLine(const QString &name, int version);
+    // A new first line naming that preset, with the preset's own time; commits at once. An empty
+    // text when the line was added and the program saved, otherwise why it was not added.
+    QString addPresetLine(const QString &name, int version);
+    // The lines of that type naming this record, in the General programs and the loaded client's.
+    int linesUsing(const QString &name, int version, int lineType) const;
+    // "3 program lines use A v1"; empty when none does.
+    QString usageText(const QString &name, int version, int lineType) const;
 
-    int selectedRow() const { return table.row(); }
+    int selectedRow() const { return selection.table().row(); }
     const QList<ProgramLine> &lines() const { return linesTable.lines(); }
     int cachedTotal() const { return linesTable.cachedTotal(); }
     ProgramTableModel &tableModel() { return model; }
 
     // Handlers, named after the widgets and signals they serve.
-    void on_lineEdit_programSelection_search_textChanged(const QString &text);
     void on_pushButton_programSelection_new_clicked();
     void on_pushButton_programSelection_edit_clicked();
     void on_pushButton_programSelection_delete_clicked();
@@ -72,6 +83,9 @@ public:
     void on_radioButton_programGenuine_toggled();
     void on_nameOrVersion_changed();
     void on_pushButton_program_programToWork_clicked();
+    void on_pushButton_program_deleteLine_clicked();
+    void on_pushButton_program_copy_clicked(); // "Clone to Client"
+    void on_pushButton_4_clicked();            // "Clone to General"
 
 private:
     using Key = EditorState::Key;
@@ -83,8 +97,13 @@ private:
     void saveBase(bool general);
     void refillTable();
     void openSelected();
-    void loadEditor();
-    void commit();
+    void loadEditor(const ProgramBase &source);
+    // False when the open program could not be written (nothing open, refused, or dropped).
+    bool commit();
+    // Why the open program cannot be committed as it stands; empty when it can.
+    QString commitRefusal() const;
+    void cloneTo(bool toGeneral);
+    void showUsage();
     void discardNew();
     void move(int step);
     void showTitle(const Key &key);
@@ -98,10 +117,12 @@ private:
     ClientBase &clients;
     PresetBase &generalPresets;
     PresetBase &genuinePresets;
-    std::function<void(int)> programToWork;
+    ToWork programToWork;
     std::function<void()> showNameNotice;
+    std::function<void(const QString &)> showPopup;
     ProgramTableModel model;
-    SelectionTable table;
+    SelectionPage selection;
+    SelectionTable &table;
     ProgramLinesTable linesTable;
 
     bool shownGeneral = false;
@@ -110,4 +131,5 @@ private:
     QString editedClientFile; // the client file a client's program was opened from
     bool loading = false;
     EditorState editor;
+    Program draft; // the new program, until its commit puts it into the edited base
 };

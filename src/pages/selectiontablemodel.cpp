@@ -5,6 +5,8 @@
 
 #include <QItemSelectionModel>
 
+#include <algorithm>
+
 SelectionTableModel::SelectionTableModel(QStringList headers)
     : headers(std::move(headers))
 {
@@ -46,8 +48,9 @@ void SelectionTableModel::refill()
     endResetModel();
 }
 
-void SelectionTableModel::refilter()
+void SelectionTableModel::setFilter(const QString &text)
 {
+    filterText = text;
     if (foldedNames.size() != recordCount()) {
         refill();
         return;
@@ -62,19 +65,26 @@ int SelectionTableModel::recordAt(int row) const
     return row >= 0 && row < shownRecords.size() ? shownRecords.at(row) : -1;
 }
 
+int SelectionTableModel::rowOf(int record) const
+{
+    if (record < 0)
+        return -1;
+    // Rows are in record order.
+    const auto at = std::lower_bound(shownRecords.cbegin(), shownRecords.cend(), record);
+    return at != shownRecords.cend() && *at == record ? int(at - shownRecords.cbegin()) : -1;
+}
+
 void SelectionTableModel::listMatches()
 {
-    // The same rule as the base's own filter, so a table row and the base's filtered cursor
-    // always name the same record.
     shownRecords.clear();
     const int count = int(foldedNames.size());
-    if (!filterActive()) {
+    if (filterText.isEmpty()) {
         shownRecords.resize(count);
         for (int i = 0; i < count; ++i)
             shownRecords[i] = i;
         return;
     }
-    const QString folded = foldForFilter(filterText());
+    const QString folded = foldForFilter(filterText);
     for (int i = 0; i < count; ++i) {
         if (foldedNames.at(i).contains(folded, Qt::CaseInsensitive))
             shownRecords.append(i);
@@ -140,6 +150,24 @@ QVariant ProgramTableModel::cell(int record, int column, int role) const
     return {};
 }
 
+ClientTableModel::ClientTableModel()
+    : BaseTableModel({QStringLiteral("Name"), QStringLiteral("Address"), QStringLiteral("Notes")})
+{
+}
+
+QVariant ClientTableModel::cell(int record, int column, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    const ClientRecord &client = shown->records().at(record);
+    switch (column) {
+    case 0: return role == Qt::DisplayRole ? client.name : QStringLiteral("Double click to edit");
+    case 1: return client.notes1;
+    case 2: return client.notes2;
+    default: return {};
+    }
+}
+
 SelectionTable::SelectionTable(QTableView *view, SelectionTableModel &model)
     : view(view)
     , model(model)
@@ -149,44 +177,35 @@ SelectionTable::SelectionTable(QTableView *view, SelectionTableModel &model)
                      [this] { onSelectionChanged(); });
 }
 
-void SelectionTable::refill()
+void SelectionTable::setFilter(const QString &text)
 {
-    refillOnto(-1); // no record to follow: the remembered row stays
-}
-
-void SelectionTable::refilter()
-{
-    const int shown = record(); // the rows still list the old search
     refilling = true;
-    model.refilter();
-    selectRecord(shown);
+    model.setFilter(text);
     reselect();
     refilling = false;
+}
+
+void SelectionTable::refill()
+{
+    refillOnto(selected);
 }
 
 void SelectionTable::refillOnto(int record)
 {
     refilling = true;
     model.refill();
-    selectRecord(record);
+    selected = std::min(record, model.baseCount() - 1); // -1 for an empty base
     reselect();
     refilling = false;
 }
 
-void SelectionTable::selectRecord(int record)
-{
-    for (int row = 0; record >= 0 && row < model.rowCount(); ++row) {
-        if (model.recordAt(row) == record) {
-            selected = row;
-            return;
-        }
-    }
-}
-
 void SelectionTable::reselect()
 {
-    if (selected < model.rowCount())
-        view->selectRow(selected);
+    const int shownRow = model.rowOf(selected);
+    if (shownRow >= 0)
+        view->selectRow(shownRow);
+    else
+        view->clearSelection();
 }
 
 void SelectionTable::onSelectionChanged()
@@ -194,5 +213,5 @@ void SelectionTable::onSelectionChanged()
     if (refilling)
         return;
     const QModelIndexList rows = view->selectionModel()->selectedRows();
-    selected = rows.isEmpty() ? 0 : rows.first().row();
+    selected = rows.isEmpty() ? -1 : model.recordAt(rows.first().row());
 }

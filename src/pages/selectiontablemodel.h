@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clients/clientbase.h"
 #include "library/presetbase.h"
 #include "library/programbase.h"
 
@@ -9,9 +10,11 @@
 #include <QString>
 #include <QStringList>
 
-// The rows of a selection table: the records of one base that match the search, in base order.
-// The folded names are kept between keystrokes, so a new search text costs one substring test
-// per record and a repaint of the rows in view, not a new item per cell.
+// The rows of a selection table: the records of one base whose name matches the search text, in
+// base order. The model keeps the search text itself, so the rows follow the search field and
+// nothing else (a lookup in the base never changes what a row means). The folded names are kept
+// between keystrokes, so a new search text costs one substring test per record and a repaint of
+// the rows in view, not a new item per cell.
 class SelectionTableModel : public QAbstractTableModel
 {
 public:
@@ -23,24 +26,28 @@ public:
     // After the base itself changed (another base, records added, removed, renamed or moved):
     // folds every name again and lists the matching records.
     void refill();
-    // The search text changed; the base's filter is already set to it.
-    void refilter();
+    // The search text changed.
+    void setFilter(const QString &text);
+    QString filter() const { return filterText; }
     // The record shown at a table row; -1 for a row beyond the list.
     int recordAt(int row) const;
+    // The row that lists a record; -1 when the search hides it or there is no such record.
+    int rowOf(int record) const;
+    // The records of the base as the last refill saw them, listed or not.
+    int baseCount() const { return int(foldedNames.size()); }
 
 protected:
     explicit SelectionTableModel(QStringList headers);
 
     virtual int recordCount() const = 0;
     virtual QString nameAt(int record) const = 0;
-    virtual QString filterText() const = 0;
-    virtual bool filterActive() const = 0;
     virtual QVariant cell(int record, int column, int role) const = 0;
 
 private:
     void listMatches();
 
     QStringList headers;
+    QString filterText;
     QList<QString> foldedNames; // by record index
     QList<int> shownRecords;    // by table row
 };
@@ -55,9 +62,7 @@ public:
 protected:
     using SelectionTableModel::SelectionTableModel;
     int recordCount() const override { return shown ? shown->count() : 0; }
-    QString nameAt(int record) const override { return shown->records().at(record).name; }
-    QString filterText() const override { return shown ? shown->filter() : QString(); }
-    bool filterActive() const override { return shown && shown->filterActive(); }
+    QString nameAt(int record) const override { return shown->records().at(record).filterText(); }
 
     const Base *shown = nullptr;
 };
@@ -80,42 +85,44 @@ protected:
     QVariant cell(int record, int column, int role) const override;
 };
 
-// A selection page's table over its model: the row the page remembers as selected, kept on its
-// record through refills and searches. A remembered row beyond a shorter list stays remembered;
-// nothing is shown selected then.
+class ClientTableModel : public BaseTableModel<ClientBase>
+{
+public:
+    ClientTableModel();
+
+protected:
+    QVariant cell(int record, int column, int role) const override;
+};
+
+// A selection page's table over its model. The selection is a record, not a row: it stays on its
+// record through refills, searches and moves, and a record the search hides is not selected
+// (nothing a button does reaches it) until the search lists it again.
 class SelectionTable
 {
 public:
     SelectionTable(QTableView *view, SelectionTableModel &model);
 
-    int row() const { return selected; }
-    void setRow(int row) { selected = row; }
-    // The record at the remembered row; -1 for a row beyond the list.
-    int record() const { return model.recordAt(selected); }
+    // The selected record while the table lists it; -1 when no listed row is selected.
+    int record() const { return model.rowOf(selected) >= 0 ? selected : -1; }
+    // Its row; -1 for none.
+    int row() const { return model.rowOf(selected); }
 
-    // After the base itself changed.
+    // The search text changed: the selection stays on its record.
+    void setFilter(const QString &text);
+    // After the base changed without records moving (an edit): the same record stays selected.
     void refill();
-    // After the base's filter changed: the selection stays on its record while that record is listed.
-    void refilter();
-    // After the base changed: the selection goes to the row that lists this record.
+    // After the base changed: this record becomes the selected one (-1: none).
     void refillOnto(int record);
-    // Puts the remembered row on the row that lists this record, when one does.
-    void selectRecord(int record);
     // Swaps the selected record with its neighbour in the base, even one the search hides; the
-    // selection follows the moved record, and so does a record index the page tracks (null: none).
-    // False when there is no such neighbour.
+    // selection follows the moved record. False when there is no such neighbour.
     template <typename Base>
-    bool moveSelected(Base &base, int step, int *tracked)
+    bool moveSelected(Base &base, int step)
     {
         const int moved = record();
         const int neighbour = moved + step;
         if (moved < 0 || neighbour < 0 || neighbour >= base.count())
             return false;
         base.swapRecords(moved, neighbour);
-        if (tracked && *tracked == moved)
-            *tracked = neighbour;
-        else if (tracked && *tracked == neighbour)
-            *tracked = moved;
         refillOnto(neighbour);
         return true;
     }
@@ -126,6 +133,6 @@ private:
 
     QTableView *view;
     SelectionTableModel &model;
-    int selected = 0;
+    int selected = 0; // a record index
     bool refilling = false;
 };

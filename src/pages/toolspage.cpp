@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QLocale>
 #include <QSpinBox>
@@ -81,9 +82,23 @@ void ToolsPage::on_pushButton_import_clicked()
 {
     const QString path = services.openFileName(&window, csvCaption, data.settings.exportDir(), csvFilter);
     // A cancelled dialog gives a path that does not open.
-    if (data.genuinePresets.importCsv(path) > 0 && genuineReplaced)
+    const PresetBase::CsvImport result = data.genuinePresets.importCsvReport(path);
+    if (result.imported() > 0 && genuineReplaced)
         genuineReplaced();
     data.genuinePresets.saveBase();
+    if (path.isEmpty())
+        return;
+    if (!result.opened) {
+        showPopup(QCoreApplication::translate("ToolsPage", "Nothing imported: the file could not be read"));
+    } else if (!result.refusal.isEmpty() && result.imported() == 0) {
+        showPopup(QCoreApplication::translate("ToolsPage", "Nothing imported: %1").arg(result.refusal));
+    } else {
+        QString text = QCoreApplication::translate("ToolsPage", "Imported %1 presets: %2 updated, %3 new")
+                           .arg(result.imported()).arg(result.updated).arg(result.added);
+        if (result.skipped > 0)
+            text += QCoreApplication::translate("ToolsPage", ", %1 lines skipped").arg(result.skipped);
+        showPopup(text);
+    }
 }
 
 void ToolsPage::on_pushButton_export_clicked()

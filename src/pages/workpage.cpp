@@ -57,7 +57,7 @@ WorkList *WorkPage::selectedWork() const
     return machine < 0 ? nullptr : &data.machines.records()[machine].work;
 }
 
-bool WorkPage::programToWork(int row)
+bool WorkPage::programToWork(const Program &program, int headerBase)
 {
     const int machine = devicePage.selectedMachine();
     if (machine < 0)
@@ -65,16 +65,8 @@ bool WorkPage::programToWork(int row)
     // A list is not replaced while it is being transmitted.
     if (const Sequencer *sequencer = data.machineSlots.sequencerOf(machine); sequencer && sequencer->running())
         return false;
-    const bool general = data.settings.programsGenuine();
-    ProgramBase &programs = general ? data.programs : data.clients.history().programs();
-    if (row < 0 || row >= programs.count())
-        return false;
-    programs.selectRow(row);
-    if (!programs.isOnRecord())
-        return false;
     const PresetBases bases{data.presets, data.clients.history().presets(), data.genuinePresets};
-    ::programToWork(data.machines.records()[machine].work, *programs.currentRecord(),
-                    general ? BaseCode::General : BaseCode::Client, bases);
+    ::programToWork(data.machines.records()[machine].work, program, headerBase, bases);
     data.machines.saveBase();
     return true;
 }

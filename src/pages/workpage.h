@@ -13,6 +13,7 @@ class MachineList;
 class PresetBase;
 class ProgramBase;
 class ProgressBarDelegate;
+struct Program;
 class Settings;
 class TimelineWidget;
 class WorkList;
@@ -42,10 +43,9 @@ public:
 
     WorkPage(Ui::MainWindow &ui, Data data, const DevicePage &devicePage, Popup popup);
 
-    // Turns the program at a row of the program selection table into the selected machine's
-    // work list and saves the machines. False, and nothing changed, without a machine, without a
-    // program at that row, or while the machine transmits.
-    bool programToWork(int row);
+    // Turns a program (from the base the code names) into the selected machine's work list and
+    // saves the machines. False, and nothing changed, without a machine or while it transmits.
+    bool programToWork(const Program &program, int headerBase);
 
     void enter();
     void showWorkPage();

@@ -131,6 +131,9 @@ void TestDownload::failuresKeepTheBase_data()
     QTest::newRow("map without presets") << "reply" << 200
                                          << QCborValue(QCborMap{{QStringLiteral("programs"), QCborArray{}}}).toCbor()
                                          << "no presets";
+    QTest::newRow("an empty presets array") << "reply" << 200
+                                            << QCborValue(QCborMap{{QStringLiteral("presets"), QCborArray{}}}).toCbor()
+                                            << "the file holds no presets";
     QTest::newRow("presets not an array") << "reply" << 200
                                           << QCborValue(QCborMap{{QStringLiteral("presets"), QStringLiteral("x")}}).toCbor()
                                           << "no presets";

@@ -5,6 +5,7 @@
 //   pdftoppm -png -r 60 -f 1 -l 1 -singlefile report.pdf docs/client-report
 #include "app/mainwindow.h"
 #include "clients/clientbase.h"
+#include "library/basecode.h"
 #include "library/presetbase.h"
 #include "library/programbase.h"
 #include "settings/settings.h"
@@ -124,12 +125,15 @@ int timelinePicture(QApplication &app, const QString &out)
                                       && devices.back()->phase() == SimulatedDevice::Phase::Ready; }, 30000))
         return 1;
     // The lower machine gets a list with a line that cannot run; the upper one runs Detox.
+    ProgramBase programs;
+    programs.setPath(paths.dataDir() + "programs.dat");
+    programs.readBase();
     window.findChild<QTabWidget *>(QStringLiteral("MainPage"))->setCurrentIndex(7);
     machineTable->selectRow(1);
-    window.programToWork(1);
+    window.programToWork(programs.records().at(1), BaseCode::General);
     window.findChild<QTabWidget *>(QStringLiteral("MainPage"))->setCurrentIndex(7);
     machineTable->selectRow(0);
-    window.programToWork(0);
+    window.programToWork(programs.records().at(0), BaseCode::General);
     auto *start = window.findChild<QPushButton *>(QStringLiteral("pushButton_work_start"));
     if (!QTest::qWaitFor([&] { return start->isEnabled(); }, 10000))
         return 1;

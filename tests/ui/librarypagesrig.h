@@ -138,6 +138,7 @@ protected:
         data = settings.dataDir();
         QVERIFY(data.startsWith(home->path()));
         clientFile.clear();
+        services = std::make_shared<TestServices>();
     }
 
     void cleanupRig()
@@ -149,7 +150,7 @@ protected:
 
     void start()
     {
-        window = new MainWindow(deafToDevices());
+        window = new MainWindow(deafToDevices(services));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
@@ -188,5 +189,6 @@ protected:
     std::unique_ptr<QTemporaryDir> home;
     QString data;
     QString clientFile;
+    std::shared_ptr<TestServices> services; // answers the questions (Cancel unless told)
     MainWindow *window = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "deafwindow.h"
 #include "app/mainwindow.h"
 #include "windowwidgets.h"
-#include "pages/clienttablemodel.h"
+#include "pages/selectiontablemodel.h"
 #include "widgets/dialognotes.h"
 
 #include <QApplication>
@@ -86,19 +86,31 @@ private slots:
     void renamedClientIsListedUnderItsNewName();
     void moveClient_data();
     void moveClient();
+    void refusedRenameKeepsTheClient_data();
+    void refusedRenameKeepsTheClient();
     void deleteClient();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void deleteWithNothingSelectedDoesNothing_data();
+    void deleteWithNothingSelectedDoesNothing();
     void deleteCurrentClientLeavesNothingStale();
     void searchAndClear();
+    void moveUnderASearchKeepsTheSelection_data();
+    void moveUnderASearchKeepsTheSelection();
     void historyCells();
     void historyDeleteWithSearch();
+    void historyDeleteAfterAnEditUnderASearch();
     void historyMoves_data();
     void historyMoves();
     void notesDialog_data();
     void notesDialog();
-    void notesEditOpensTheLastSameNote();
+    void notesEditOpensTheSelectedNote();
+    void acceptedNoteGoesToItsEntryAfterAMove();
     void renewProgram();
     void renewPresetNote();
     void renewFollowsTheSequencer();
+    void renewActsOnTheSelectedEntryUnderASearch();
+    void keysOnTheClientList();
 
 private:
     // Writes the clients, each with its history, and starts the window on them.
@@ -119,6 +131,10 @@ private:
     void openClient(int row);
     DialogNotes *notes() const { return window->findChild<DialogNotes *>(); }
     QString file(const QString &name) const { return data + fileIds.value(name) + ".dat"; }
+    QString popupText() const { return window->findChild<QLabel *>("popupLabel")->text(); }
+    void addMachine();
+
+    std::shared_ptr<TestServices> services;
 
     std::unique_ptr<QTemporaryDir> home;
     QString data;
@@ -136,6 +152,7 @@ void TestClientPages::init()
     data = paths.dataDir();
     QVERIFY(data.startsWith(home->path()));
     fileIds.clear();
+    services = std::make_shared<TestServices>();
 }
 
 void TestClientPages::cleanup()
@@ -165,9 +182,16 @@ void TestClientPages::start(const QList<std::pair<QString, QStringList>> &list)
     }
     QVERIFY(clients.saveBase());
 
-    window = new MainWindow(deafToDevices());
+    window = new MainWindow(deafToDevices(services));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+}
+
+void TestClientPages::addMachine()
+{
+    window->machineList().addMachine();
+    QVERIFY(MachineRecord::parseAddress(Loopback::freeAddress(), window->machineList().records()[0].ip));
+    window->slotsOfDevices().bindSlots();
 }
 
 QStringList TestClientPages::shownClients() const
@@ -224,15 +248,17 @@ void TestClientPages::modelRowsAreTheFilteredRecords()
         client.name = name;
         clients.append(client);
     }
-    ClientTableModel model(clients);
+    ClientTableModel model;
+    model.setBase(&clients);
+    model.refill();
     auto rowsFor = [&](const QString &filter) {
-        clients.setFilter(filter);
-        model.reload();
+        model.setFilter(filter);
+        clients.find("Bob"); // a lookup switches the base's own filter off: the rows do not follow it
         QStringList names;
         for (int row = 0; row < model.rowCount(); ++row) {
-            clients.selectRow(row);
-            if (model.recordIndex(row) != clients.current())
-                return QStringList{"row " + QString::number(row) + " is not the base's row"};
+            const int record = model.recordAt(row);
+            if (model.rowOf(record) != row || clients.records().at(record).name != model.index(row, 0).data().toString())
+                return QStringList{"row " + QString::number(row) + " is not its record's row"};
             names << model.index(row, 0).data().toString();
         }
         return names;
@@ -241,12 +267,15 @@ void TestClientPages::modelRowsAreTheFilteredRecords()
     QCOMPARE(rowsFor("ANN"), QStringList({"Anna", "Hanna"}));
     QCOMPARE(rowsFor("asa"), QStringList({QString::fromUtf8("\u00c5sa"), "asa"}));
     QCOMPARE(rowsFor("zz"), QStringList());
+    QCOMPARE(model.rowOf(2), -1); // Bob is hidden
     // A renamed client is folded again.
     clients.records()[2].name = "Basa";
+    model.refill();
     QCOMPARE(rowsFor("asa"), QStringList({QString::fromUtf8("\u00c5sa"), "Basa", "asa"}));
     clients.records().removeAt(0);
+    model.refill();
     QCOMPARE(rowsFor("an"), QStringList({"Hanna"}));
-    QCOMPARE(model.recordIndex(1), -1);
+    QCOMPARE(model.recordAt(1), -1);
 }
 
 void TestClientPages::startupLoadsTheFirstClient()
@@ -275,6 +304,8 @@ void TestClientPages::newClient_data()
     QTest::addColumn<bool>("note"); // a note written for the new client first
     QTest::newRow("left without a name") << "" << QStringList{"Anna", "Bob", "Eva"} << "Anna" << 4 << false;
     QTest::newRow("a note, then left without a name") << "" << QStringList{"Anna", "Bob", "Eva"} << "Anna" << 4 << true;
+    QTest::newRow("a taken name") << "Eva" << QStringList{"Anna", "Bob", "Eva"} << "Anna" << 4 << false;
+    QTest::newRow("a note, then a taken name") << "Bob" << QStringList{"Anna", "Bob", "Eva"} << "Anna" << 4 << true;
     QTest::newRow("named Zoe") << "Zoe" << QStringList{"Anna", "Zoe", "Bob", "Eva"} << "Zoe" << 5 << false;
     QTest::newRow("named Zoe, with a note") << "Zoe" << QStringList{"Anna", "Zoe", "Bob", "Eva"} << "Zoe" << 5 << true;
 }
@@ -288,10 +319,13 @@ void TestClientPages::newClient()
     QFETCH(bool, note);
     start({{"Anna", {"Notes:Anna's:0:0"}}, {"Bob", {"Notes:Bob's:0:0"}}, {"Eva", {}}});
     const QByteArray bob = readBytes(file("Bob"));
+    const QByteArray listed0 = readBytes(data + "clients.dat");
     clickClientRow(1);
     click("pushButton_clientSelection_new");
     QCOMPARE(pages()->currentIndex(), 1);
-    QCOMPARE(shownClients(), QStringList({"Anna", "", "Bob", "Eva"}));
+    // Not on the list and not on disk until it has an accepted name.
+    QCOMPARE(shownClients(), QStringList({"Anna", "Bob", "Eva"}));
+    QCOMPARE(readBytes(data + "clients.dat"), listed0);
     QCOMPARE(get<QLineEdit>("lineEdit_client_name")->text(), QString());
     QCOMPARE(get<QPlainTextEdit>("plainTextEdit_client_notes1")->toPlainText(), QString());
     QCOMPARE(historyTable()->rowCount(), 0);
@@ -305,7 +339,11 @@ void TestClientPages::newClient()
     }
 
     QTest::keyClicks(get<QLineEdit>("lineEdit_client_name"), typed);
+    QCOMPARE(pages()->tabText(1), QString("Client\n")); // a typed name is a draft
     pages()->setCurrentIndex(0);
+    if (current == "Anna")
+        QCOMPARE(popupText(), typed.isEmpty() ? QString("New client not saved: a client needs a name")
+                                              : "New client not saved: a client named " + typed + " exists");
     QCOMPARE(shownClients(), listed);
     QCOMPARE(namesIn(data), listed);
     QCOMPARE(pages()->tabText(1), "Client\n" + current);
@@ -332,20 +370,22 @@ void TestClientPages::nameCheck()
     QCOMPARE(info->text(), QString());
     QCOMPARE(pages()->tabText(1), QString("Client\nAnna"));
 
-    // Left with the refusal showing: name, address and unsaved history changes are dropped.
-    const QByteArray anna = readBytes(file("Anna"));
+    // Left with the refusal showing: only the name is dropped, with a word; the address and the
+    // history changes are kept.
     name->selectAll();
     QTest::keyClicks(name, "Bob");
     get<QPlainTextEdit>("plainTextEdit_client_notes1")->setPlainText("changed street");
     clickHistoryRow(0);
+    services->confirmAnswers << true;
     click("pushButton_history_delete");
     QCOMPARE(historyTable()->rowCount(), 0);
     pages()->setCurrentIndex(0);
+    QCOMPARE(popupText(), QString("Name not saved: a client named Bob exists"));
     QCOMPARE(namesIn(data), QStringList({"Anna", "Bob"}));
-    QCOMPARE(readBytes(file("Anna")), anna);
+    QCOMPARE(historyIn(data, fileIds.value("Anna")), QStringList());
     pages()->setCurrentIndex(1);
-    QCOMPARE(get<QPlainTextEdit>("plainTextEdit_client_notes1")->toPlainText(), QString("Anna street"));
-    QCOMPARE(shownHistory(), QStringList({"kept"}));
+    QCOMPARE(name->text(), QString("Anna"));
+    QCOMPARE(get<QPlainTextEdit>("plainTextEdit_client_notes1")->toPlainText(), QString("changed street"));
 }
 
 void TestClientPages::renamedClientIsListedUnderItsNewName()
@@ -355,8 +395,9 @@ void TestClientPages::renamedClientIsListedUnderItsNewName()
     auto *name = get<QLineEdit>("lineEdit_client_name");
     name->selectAll();
     QTest::keyClicks(name, "Annabel");
-    QCOMPARE(pages()->tabText(1), QString("Client\nAnnabel"));
+    QCOMPARE(pages()->tabText(1), QString("Client\nAnna")); // not the typed draft
     pages()->setCurrentIndex(0);
+    QCOMPARE(pages()->tabText(1), QString("Client\nAnnabel"));
     QCOMPARE(shownClients(), QStringList({"Annabel", "Bob"}));
     QCOMPARE(namesIn(data), QStringList({"Annabel", "Bob"}));
     QCOMPARE(historyIn(data, fileIds.value("Anna")), QStringList({"kept/0"}));
@@ -399,13 +440,55 @@ void TestClientPages::moveClient()
         QCOMPARE(readBytes(file(name)), before.value(name));
 }
 
+void TestClientPages::refusedRenameKeepsTheClient_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("another client's name, key by key") << "Anna" << "Name not saved: a client named Anna exists";
+    QTest::newRow("an empty name") << "" << "Name not saved: a client needs a name";
+}
+
+// Bob is opened and given a name he may not have: he stays the current client, under his own
+// name, and what is written for the current client afterwards goes into his file.
+void TestClientPages::refusedRenameKeepsTheClient()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    start({{"Anna", {"Notes:Anna's:0:0"}}, {"Bob", {"Notes:Bob's:0:0"}}});
+    const QByteArray anna = readBytes(file("Anna"));
+    openClient(1);
+    auto *name = get<QLineEdit>("lineEdit_client_name");
+    name->clear();
+    QTest::keyClicks(name, typed);
+    QCOMPARE(get<QLabel>("label_client_name_info")->text(),
+             typed.isEmpty() ? QString("A client needs a name") : QString("Will not be saved, client exist, please change name"));
+    QCOMPARE(pages()->tabText(1), QString("Client\nBob"));
+    pages()->setCurrentIndex(0);
+    QCOMPARE(popupText(), message);
+    pages()->setCurrentIndex(2);
+    pages()->setCurrentIndex(1);
+    QCOMPARE(pages()->tabText(1), QString("Client\nBob"));
+    QCOMPARE(name->text(), QString("Bob"));
+    click("pushButton_history_new");
+    QTRY_VERIFY(notes()->isVisible());
+    notes()->findChild<QPlainTextEdit *>("plainTextEdit_notes")->setPlainText("for Bob");
+    QTest::mouseClick(notes()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    window->onRefreshTick();
+    pages()->setCurrentIndex(0);
+    QCOMPARE(namesIn(data), QStringList({"Anna", "Bob"}));
+    QCOMPARE(readBytes(file("Anna")), anna);
+    QCOMPARE(historyIn(data, fileIds.value("Bob")), QStringList({"for Bob/0", "Bob's/0"}));
+}
+
 void TestClientPages::deleteClient()
 {
     start({{"Anna", {"Notes:Anna's:0:0"}}, {"Bob", {"Notes:Bob's:0:0"}}, {"Eva", {"Notes:Eva's:0:0"}}});
     const QByteArray anna = readBytes(file("Anna"));
     const QByteArray eva = readBytes(file("Eva"));
     clickClientRow(1);
+    services->confirmAnswers << true;
     click("pushButton_clientSelection_delete");
+    QCOMPARE(services->questions, QStringList({"Delete client Bob and their history?"}));
     QCOMPARE(shownClients(), QStringList({"Anna", "Eva"}));
     QCOMPARE(namesIn(data), QStringList({"Anna", "Eva"}));
     QVERIFY(!QFile::exists(file("Bob")));
@@ -418,11 +501,72 @@ void TestClientPages::deleteClient()
     QCOMPARE(readBytes(file("Eva")), eva);
 }
 
+void TestClientPages::deleteAsksFirst_data()
+{
+    QTest::addColumn<bool>("history"); // a history entry, or a client
+    QTest::addColumn<QString>("question");
+    QTest::newRow("client") << false << "Delete client Bob and their history?";
+    QTest::newRow("history entry") << true << "Delete the history entry \"pro: Detox.v.3\"?";
+}
+
+// Cancel, the default answer, deletes nothing; the question names the record.
+void TestClientPages::deleteAsksFirst()
+{
+    QFETCH(bool, history);
+    QFETCH(QString, question);
+    start({{"Anna", {"Notes:Anna's:0:0"}}, {"Bob", {"Notes:Bob's:0:0", "Program:Detox:3:4"}}});
+    const QByteArray list = readBytes(data + "clients.dat");
+    const QByteArray bob = readBytes(file("Bob"));
+    if (history) {
+        openClient(1);
+        clickHistoryRow(1);
+        click("pushButton_history_delete");
+        QCOMPARE(shownHistory(), QStringList({"Bob's", "pro: Detox.v.3"}));
+    } else {
+        clickClientRow(1);
+        click("pushButton_clientSelection_delete");
+        QCOMPARE(shownClients(), QStringList({"Anna", "Bob"}));
+    }
+    QCOMPARE(services->questions, QStringList({question}));
+    pages()->setCurrentIndex(0);
+    QCOMPARE(readBytes(data + "clients.dat"), list);
+    QCOMPARE(readBytes(file("Bob")), bob);
+}
+
+void TestClientPages::deleteWithNothingSelectedDoesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("selection cleared") << "cleared";
+    QTest::newRow("the selected client hidden by the search") << "search";
+}
+
+void TestClientPages::deleteWithNothingSelectedDoesNothing()
+{
+    QFETCH(QString, how);
+    start({{"Anna", {}}, {"Bob", {}}, {"Annette", {}}});
+    const QByteArray list = readBytes(data + "clients.dat");
+    clickClientRow(1);
+    if (how == "cleared")
+        clientTable()->selectionModel()->clearSelection();
+    else
+        QTest::keyClicks(get<QLineEdit>("lineEdit_clientSelection_search"), "ann");
+    services->confirmAnswers << true << true;
+    click("pushButton_clientSelection_delete");
+    click("pushButton_clientSelection_edit");
+    QCOMPARE(pages()->currentIndex(), 0);
+    QCOMPARE(services->questions, QStringList());
+    QCOMPARE(clientTable()->model()->rowCount(), how == "cleared" ? 3 : 2);
+    QCOMPARE(readBytes(data + "clients.dat"), list);
+    QVERIFY(QFile::exists(file("Anna")));
+    QVERIFY(QFile::exists(file("Annette")));
+}
+
 void TestClientPages::deleteCurrentClientLeavesNothingStale()
 {
     start({{"Anna", {"Notes:Anna's:0:0"}}, {"Bob", {"Notes:Bob's:0:0"}}});
     const QByteArray bob = readBytes(file("Bob"));
     clickClientRow(0);
+    services->confirmAnswers << true;
     click("pushButton_clientSelection_delete");
     QCOMPARE(shownClients(), QStringList({"Bob"}));
     QVERIFY(!QFile::exists(file("Anna")));
@@ -465,6 +609,46 @@ void TestClientPages::searchAndClear()
     QCOMPARE(shownClients().size(), 4);
 }
 
+void TestClientPages::moveUnderASearchKeepsTheSelection_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::newRow("clients") << false;
+    QTest::newRow("history") << true;
+}
+
+// The search hides the neighbour the selected entry swaps with: the selection stays on the
+// moved entry, so a second Move moves the same one again.
+void TestClientPages::moveUnderASearchKeepsTheSelection()
+{
+    QFETCH(bool, history);
+    start({{"alpha", {"Notes:alpha:0:0", "Notes:beta one:0:0", "Notes:gamma:0:0", "Notes:beta two:0:0"}},
+           {"beta one", {}}, {"gamma", {}}, {"beta two", {}}});
+    const char *search = history ? "lineEdit_history_search" : "lineEdit_clientSelection_search";
+    if (history)
+        pages()->setCurrentIndex(1);
+    QTest::keyClicks(get<QLineEdit>(search), "beta");
+    history ? clickHistoryRow(1) : clickClientRow(1);
+    click(history ? "pushButton_history_moveUp" : "pushButton_clientSelection_moveUp");
+    const auto selectedText = [&] {
+        if (history)
+            return historyTable()->item(historyTable()->selectionModel()->selectedRows().value(0).row(), 1)->text();
+        return clientTable()->selectionModel()->selectedRows().value(0).data().toString();
+    };
+    QCOMPARE(selectedText(), QString("beta two"));
+    click(history ? "pushButton_history_moveUp" : "pushButton_clientSelection_moveUp");
+    QCOMPARE(selectedText(), QString("beta two"));
+    pages()->setCurrentIndex(history ? 0 : 1);
+    const QStringList order{"alpha", "beta two", "beta one", "gamma"};
+    if (history) {
+        QStringList stored;
+        for (const QString &n : order)
+            stored << n + "/0";
+        QCOMPARE(historyIn(data, fileIds.value("alpha")), stored);
+    } else {
+        QCOMPARE(namesIn(data), order);
+    }
+}
+
 void TestClientPages::historyCells()
 {
     start({{"Anna", {"Program:Detox:3:4", "PresetNote:A:1:5:10", "PresetNote:B:2:5:0", "Notes:call back:0:2",
@@ -496,11 +680,33 @@ void TestClientPages::historyDeleteWithSearch()
     QTest::keyClicks(get<QLineEdit>("lineEdit_history_search"), "beta");
     QCOMPARE(shownHistory(), QStringList({"beta one", "beta two"}));
     clickHistoryRow(0);
+    services->confirmAnswers << true;
     click("pushButton_history_delete");
     QCOMPARE(shownHistory(), QStringList({"beta two"}));
     pages()->setCurrentIndex(0); // the file is written when the page is left
     QCOMPARE(historyIn(data, fileIds.value("Anna")), QStringList({"alpha/0", "gamma/0", "beta two/0"}));
     QCOMPARE(readBytes(file("Bob")), bob);
+}
+
+// Notes Edit, then Cancel, under a search: Delete then deletes the entry the operator selected.
+void TestClientPages::historyDeleteAfterAnEditUnderASearch()
+{
+    start({{"Anna", {"Notes:alpha:0:0", "Notes:beta one:0:0", "Notes:gamma:0:0", "Notes:beta two:0:0"}}});
+    pages()->setCurrentIndex(1);
+    QTest::keyClicks(get<QLineEdit>("lineEdit_history_search"), "beta");
+    clickHistoryRow(0);
+    click("pushButton_history_edit");
+    QTRY_VERIFY(notes()->isVisible());
+    QTest::mouseClick(notes()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTRY_VERIFY(!notes()->isVisible());
+    window->onRefreshTick();
+    QCOMPARE(shownHistory(), QStringList({"beta one", "beta two"}));
+    services->confirmAnswers << true;
+    click("pushButton_history_delete");
+    QCOMPARE(services->questions, QStringList({"Delete the history entry \"beta one\"?"}));
+    QCOMPARE(shownHistory(), QStringList({"beta two"}));
+    pages()->setCurrentIndex(0);
+    QCOMPARE(historyIn(data, fileIds.value("Anna")), QStringList({"alpha/0", "gamma/0", "beta two/0"}));
 }
 
 void TestClientPages::historyMoves_data()
@@ -603,20 +809,38 @@ void TestClientPages::notesDialog()
         QVERIFY(historyTable()->rowHeight(0) > historyTable()->rowHeight(2));
 }
 
-void TestClientPages::notesEditOpensTheLastSameNote()
+// Two entries with the same text: Notes Edit opens the selected one, and a run record named like
+// a note is never what it edits.
+void TestClientPages::notesEditOpensTheSelectedNote()
 {
-    start({{"Anna", {"Notes:same:0:1", "Notes:other:0:0", "Notes:same:0:3"}}});
+    start({{"Anna", {"Notes:same:0:1", "Notes:other:0:0", "Notes:same:0:3", "Program:same:0:4"}}});
     pages()->setCurrentIndex(1);
     clickHistoryRow(0);
     click("pushButton_history_edit");
     DialogNotes *dialog = notes();
     QTRY_VERIFY(dialog->isVisible());
-    QCOMPARE(dialog->noteColour(), 3); // the last one's colour
+    QCOMPARE(dialog->noteColour(), 1);
     auto *text = dialog->findChild<QPlainTextEdit *>("plainTextEdit_notes");
     text->setPlainText("changed");
     QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     window->onRefreshTick();
-    QCOMPARE(historyIn(data, fileIds.value("Anna")), QStringList({"same/1", "other/0", "changed/3"}));
+    QCOMPARE(historyIn(data, fileIds.value("Anna")), QStringList({"changed/1", "other/0", "same/3", "same/4"}));
+}
+
+// The entries move while the dialog is open: the accepted text still goes to its note.
+void TestClientPages::acceptedNoteGoesToItsEntryAfterAMove()
+{
+    start({{"Anna", {"Notes:a:0:0", "Notes:b:0:0", "Notes:c:0:0"}}});
+    pages()->setCurrentIndex(1);
+    clickHistoryRow(1);
+    click("pushButton_history_edit");
+    DialogNotes *dialog = notes();
+    QTRY_VERIFY(dialog->isVisible());
+    get<QPushButton>("pushButton_history_moveUp")->click(); // b moves to the top
+    dialog->findChild<QPlainTextEdit *>("plainTextEdit_notes")->setPlainText("b edited");
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    window->onRefreshTick();
+    QCOMPARE(historyIn(data, fileIds.value("Anna")), QStringList({"b edited/0", "a/0", "c/0"}));
 }
 
 void TestClientPages::renewProgram()
@@ -632,11 +856,23 @@ void TestClientPages::renewProgram()
         }
         QVERIFY(programs.saveBase());
     }
-    start({{"Anna", {"Program:Detox:3:4", "PresetNote:A:1:5:10", "Program:Gone:1:4"}}});
+    start({{"Anna", {"Program:Detox:3:4", "PresetNote:A:1:5:10", "Program:Gone:1:4", "Program:Own:2:4"}}});
+    {
+        // Anna's own program, found before any General one.
+        ClientBase clients;
+        clients.setDataDir(data);
+        clients.readBase();
+        clients.loadHistory();
+        Program own;
+        own.name = "Own";
+        own.version = 2;
+        own.notes = "Anna's own";
+        clients.history().programs().append(own);
+        QVERIFY(clients.saveHistory());
+    }
     window->appSettings().setProgramsGenuine(false);
-    window->machineList().addMachine();
-    QVERIFY(MachineRecord::parseAddress(Loopback::freeAddress(), window->machineList().records()[0].ip));
-    window->slotsOfDevices().bindSlots();
+    pages()->setCurrentIndex(2); // reads the client's file again
+    addMachine();
 
     pages()->setCurrentIndex(1);
     clickHistoryRow(2);
@@ -648,29 +884,55 @@ void TestClientPages::renewProgram()
     clickHistoryRow(0);
     click("pushButton_history_toWork");
     QCOMPARE(pages()->currentIndex(), 6);
-    QVERIFY(window->appSettings().programsGenuine()); // the program came from the General base
+    QVERIFY(!window->appSettings().programsGenuine()); // the Program page's choice stays
 
     const WorkList &work = window->machineList().records().at(0).work;
     QCOMPARE(work.headerName(), QString("Detox"));
     QCOMPARE(work.headerVersion(), 3);
     QCOMPARE(work.headerBase(), 1);
+
+    pages()->setCurrentIndex(1);
+    clickHistoryRow(3);
+    window->onRefreshTick();
+    click("pushButton_history_toWork");
+    QCOMPARE(pages()->currentIndex(), 6);
+    QCOMPARE(work.headerName(), QString("Own"));
+    QCOMPARE(work.headerBase(), 0);
+    QCOMPARE(get<QLabel>("label_programNotes")->text(), QString("Anna's own"));
 }
 
+// A preset of a past run goes to the selected machine's Work page as a one-line work list.
 void TestClientPages::renewPresetNote()
 {
+    {
+        PresetBase presets;
+        presets.setPath(data + "presets.dat");
+        Preset a;
+        a.resetToDefaults();
+        a.name = "A";
+        a.version = 1;
+        a.variable = "1234.5";
+        presets.append(a);
+        QVERIFY(presets.saveBase());
+    }
     start({{"Anna", {"Program:Detox:3:4", "PresetNote:A:1:5:10"}}});
-    window->machineList().addMachine();
-    QVERIFY(MachineRecord::parseAddress(Loopback::freeAddress(), window->machineList().records()[0].ip));
-    window->slotsOfDevices().bindSlots();
+    addMachine();
     pages()->setCurrentIndex(1);
     clickHistoryRow(1);
     window->onRefreshTick();
     click("pushButton_history_toWork");
-    // The designed target: a "Preset" line on top of the window's own work list, in work.dat.
-    WorkList work;
-    work.setPath(data + "work.dat");
-    QVERIFY(work.readBase());
+    QCOMPARE(pages()->currentIndex(), 6);
+    QCOMPARE(get<QTableWidget>("tableWidget_work")->rowCount(), 1);
+    QCOMPARE(get<QTableWidget>("tableWidget_work")->item(0, 3)->text(), QString("1234.5"));
+    QCOMPARE(get<QLabel>("label_workSelectionDB")->text(), QString("General"));
+    QVERIFY(!QFile::exists(data + "work.dat"));
+    MachineList machines;
+    machines.setPath(data + "machines.dat");
+    machines.load();
+    QCOMPARE(machines.count(), 1);
+    const WorkList &work = machines.records().at(0).work;
     QCOMPARE(work.count(), 1);
+    QCOMPARE(work.headerName(), QString("A"));
     const WorkLine &line = work.records().at(0);
     QCOMPARE(line.name, QString("A"));
     QCOMPARE(line.version, 1);
@@ -687,9 +949,7 @@ void TestClientPages::renewFollowsTheSequencer()
     window->onRefreshTick();
     QVERIFY(!renew->isEnabled()); // no machine: no work list to fill
 
-    window->machineList().addMachine();
-    QVERIFY(MachineRecord::parseAddress(Loopback::freeAddress(), window->machineList().records()[0].ip));
-    window->slotsOfDevices().bindSlots();
+    addMachine();
     const QList<std::pair<int, bool>> rows{{0, true}, {1, true}, {2, false}, {3, false}};
     for (const auto &[row, enabled] : rows) {
         clickHistoryRow(row);
@@ -706,6 +966,59 @@ void TestClientPages::renewFollowsTheSequencer()
     sequencer->stop();
     window->onRefreshTick();
     QVERIFY(renew->isEnabled());
+}
+
+// After a Notes Edit under a search, Renew's enabling and Renew itself follow the selected entry.
+void TestClientPages::renewActsOnTheSelectedEntryUnderASearch()
+{
+    {
+        ProgramBase programs;
+        programs.setPath(data + "programs.dat");
+        Program program;
+        program.name = "beta prog";
+        program.version = 1;
+        programs.append(program);
+        QVERIFY(programs.saveBase());
+    }
+    start({{"Anna", {"Notes:alpha note:0:0", "Notes:beta note:0:0", "Program:beta prog:1:4"}}});
+    addMachine();
+    pages()->setCurrentIndex(1);
+    QTest::keyClicks(get<QLineEdit>("lineEdit_history_search"), "beta");
+    clickHistoryRow(0);
+    click("pushButton_history_edit");
+    QTRY_VERIFY(notes()->isVisible());
+    QTest::mouseClick(notes()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTRY_VERIFY(!notes()->isVisible());
+    clickHistoryRow(1);
+    window->onRefreshTick();
+    QVERIFY(get<QPushButton>("pushButton_history_toWork")->isEnabled());
+    click("pushButton_history_toWork");
+    QCOMPARE(pages()->currentIndex(), 6);
+    QCOMPARE(window->machineList().records().at(0).work.headerName(), QString("beta prog"));
+}
+
+// Delete asks for the selected client, Enter opens it, Ctrl+F goes to the search and Esc empties it.
+void TestClientPages::keysOnTheClientList()
+{
+    start({{"Anna", {}}, {"Bob", {}}, {"Eva", {}}});
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    clickClientRow(1);
+    clientTable()->setFocus();
+    QTest::keyClick(clientTable(), Qt::Key_Delete);
+    QCOMPARE(services->questions, QStringList({"Delete client Bob and their history?"}));
+    QCOMPARE(shownClients(), QStringList({"Anna", "Bob", "Eva"})); // answered Cancel
+    QTest::keyClick(clientTable(), Qt::Key_F, Qt::ControlModifier);
+    auto *search = get<QLineEdit>("lineEdit_clientSelection_search");
+    QVERIFY(search->hasFocus());
+    QTest::keyClicks(search, "ev");
+    QCOMPARE(shownClients(), QStringList({"Eva"}));
+    QTest::keyClick(search, Qt::Key_Escape);
+    QCOMPARE(search->text(), QString());
+    clickClientRow(2);
+    QTest::keyClick(clientTable(), Qt::Key_Return);
+    QCOMPARE(pages()->currentIndex(), 1);
+    QCOMPARE(get<QLineEdit>("lineEdit_client_name")->text(), QString("Eva"));
 }
 
 QTEST_MAIN(TestClientPages)

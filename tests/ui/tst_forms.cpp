@@ -220,7 +220,7 @@ void TestForms::controls_data()
         {"tab_presetSelection", "pushButton_presetSelection_moveDown", "Move Down"},
         {"tab_presetSelection", "pushButton_presetSelection_edit", "Edit"},
         {"tab_presetSelection", "pushButton_presetSelection_toProgram", "Add to Program"},
-        {"tab_presetSelection", "groupBox_22", "GroupBox"},
+        {"tab_presetSelection", "groupBox_22", "Presets list"},
         {"tab_preset", "groupBox_42", "Selection"},
         {"tab_preset", "label_presetSelection", ""},
         {"tab_preset", "groupBox_13", "Name"},
@@ -230,7 +230,7 @@ void TestForms::controls_data()
         {"tab_preset", "label_preset_createdDate", dates},
         {"tab_preset", "groupBox_15", "Modified"},
         {"tab_preset", "label_preset_modifiedDate", dates},
-        {"tab_preset", "label_preset_name_info", "TextLabel"},
+        {"tab_preset", "label_preset_name_info", ""}, // the cleared editor shows no placeholder
         {"tab_preset", "label_preset_status", ""},
         {"tab_preset", "pushButton_preset_copy", "Clone to Client"},
         {"tab_preset", "pushButton_7", "Clone to General"},

@@ -99,6 +99,7 @@ void TestLibrarySeams::openRecordStaysWithItsClient()
     pages()->setCurrentIndex(0);
     if (deleteFirst) {
         selectRow("tableWidget_clientSelection", 0);
+        services->confirmAnswers << true;
         click("pushButton_clientSelection_delete");
         QVERIFY(!QFile::exists(files.value("Anna")));
         selectRow("tableWidget_clientSelection", 0);

@@ -247,6 +247,14 @@ void TestMainWindow::popupLivesNineteenTicks()
     QVERIFY(popup->isVisible());
     QCOMPARE(popup->pos(), window->mapFromGlobal(QCursor::pos()));
 
+    // A pointer outside the window, or at its edge, still gives a message that is whole inside it.
+    for (const QPoint &outside : {QPoint(window->width() + 300, window->height() + 200), QPoint(-400, -300),
+                                  QPoint(window->width() - 5, 60)}) {
+        QCursor::setPos(window->mapToGlobal(outside));
+        window->showPopup(" Added to program");
+        QVERIFY2(window->rect().contains(popup->geometry()), qPrintable(QString("%1,%2").arg(outside.x()).arg(outside.y())));
+    }
+
     for (int tick = 1; tick <= 18; ++tick) {
         window->onRefreshTick();
         QVERIFY2(popup->isVisible(), qPrintable(QString("tick %1").arg(tick)));

@@ -279,6 +279,7 @@ void TestPresetPages::deletingTheOpenPresetClosesTheEditor()
     click("pushButton_presetSelection_edit");
     pages()->setCurrentIndex(4);
     selectRow("tableWidget_presetSelection", 1);
+    services->confirmAnswers << true;
     click("pushButton_presetSelection_delete");
     pages()->setCurrentIndex(5);
     QVERIFY(!get("tab_preset")->isEnabled());

@@ -138,7 +138,7 @@ void TestProgramPages::protectedProgramKeepsBothBases()
     typeInto("lineEdit_program_name", "Theirs");
     QCOMPARE(get<QLabel>("label_program_name_info")->text(),
              QString("Protected can't save - program exist in clients, please change name or version"));
-    QCOMPARE(pages()->tabText(3), QString("Program\nTheir.v.1")); // a refused name is not shown
+    QCOMPARE(pages()->tabText(3), QString("Program\nProg.v.1")); // a typed name is not shown
     pages()->setCurrentIndex(0);
     QCOMPARE(TestFiles::readBytes(data + "programs.dat"), general);
     QCOMPARE(TestFiles::readBytes(clientFile), client);
@@ -152,6 +152,7 @@ void TestProgramPages::switchingGeneralToClientSavesProgramsFirst()
     get<QLineEdit>("lineEdit_client_name")->setText("Anna");
     showPrograms(true);
     selectRow("tableWidget_programSelection", 0);
+    services->confirmAnswers << true;
     click("pushButton_programSelection_delete"); // in memory only
     QCOMPARE(readPrograms(data + "programs.dat").count(), 2);
     QTest::mouseClick(get<QRadioButton>("radioButton_programClient"), Qt::LeftButton);
@@ -176,8 +177,9 @@ void TestProgramPages::programTabTitleFollowsTheName()
     QCOMPARE(pages()->tabText(3), QString("Program\nProg.v.3"));
     get<QSpinBox>("spinBox_program_version")->setValue(4);
     typeInto("lineEdit_program_name", "New");
-    QCOMPARE(pages()->tabText(3), QString("Program\nNew.v.4"));
+    QCOMPARE(pages()->tabText(3), QString("Program\nProg.v.3")); // the saved name, not the typed one
     pages()->setCurrentIndex(2);
+    QCOMPARE(pages()->tabText(3), QString("Program\nNew.v.4"));
     const ProgramBase saved = readPrograms(data + "programs.dat");
     QCOMPARE(saved.records().at(0).name, QString("New"));
     QCOMPARE(saved.records().at(0).version, 4);
@@ -211,6 +213,7 @@ void TestProgramPages::lineEdits()
     click("pushButton_programSelection_edit");
     auto *table = get<QTableWidget>("tableWidget_program");
     table->selectRow(row);
+    services->confirmAnswers << true; // a deleted line is asked for
     click(qPrintable(button));
 
     QStringList shown;
@@ -241,7 +244,9 @@ void TestProgramPages::newProgramLeftWithoutANameLeavesTheBase()
     selectRow("tableWidget_programSelection", 1);
     click("pushButton_programSelection_new");
     QCOMPARE(window->currentPageIndex(), 3);
-    QCOMPARE(get<QTableView>("tableWidget_programSelection")->model()->index(1, 0).data().toString(), QString());
+    // Leaving the selection page saved the base without the new program.
+    QCOMPARE(TestFiles::readBytes(data + "programs.dat"), before);
+    QCOMPARE(get<QTableView>("tableWidget_programSelection")->model()->rowCount(), 2);
     pages()->setCurrentIndex(0);
     QCOMPARE(TestFiles::readBytes(data + "programs.dat"), before);
     QCOMPARE(pages()->tabText(3), QString("Program\n"));

@@ -227,7 +227,7 @@ void TestTimeline::followsTheRunOnTheWorkPage()
     auto *work = get<QTableWidget>("tableWidget_work");
 
     // Before a run: the line that cannot run in the warning colour.
-    window->programToWork(0);
+    programToWork(0);
     QTRY_VERIFY(timeline->isVisible());
     QVERIFY2(timeline->geometry().bottom() < work->geometry().top(), "above the work table");
     QCOMPARE(timeline->timeline().bars.size(), 1);
@@ -242,7 +242,7 @@ void TestTimeline::followsTheRunOnTheWorkPage()
     QTest::mouseClick(timeline, Qt::LeftButton, {}, timeline->segmentRect(0, 1).center());
     QCOMPARE(selectedRowOf(work), 1);
 
-    window->programToWork(1);
+    programToWork(1);
     window->onRefreshTick();
     QCOMPARE(statesOf(timeline->timeline().bars.first()), QStringList({"waiting/0", "waiting/0"}));
     QCOMPARE(TimelineWidget::tailText(timeline->timeline().bars.first()), QString("2:00"));
@@ -285,7 +285,7 @@ void TestTimeline::marksWhereARunEnded()
     QVERIFY(device);
     QVERIFY(waitReady(device));
     auto *timeline = window->findChild<TimelineWidget *>("timeline_work");
-    window->programToWork(1);
+    programToWork(1);
     window->onRefreshTick();
     click("pushButton_work_start");
     Sequencer &sequencer = *window->slotsOfDevices().sequencerOf(0);
@@ -322,7 +322,7 @@ void TestTimeline::marksWhereARunEnded()
     QCOMPARE(timeline->timeline().bars.first(), bar);
 
     // A new list clears the old run's marks.
-    window->programToWork(0);
+    programToWork(0);
     QCOMPARE(timeline->timeline().bars.first().end, TimelineBar::NotEnded);
     QCOMPARE(timeline->timeline().bars.first().elapsedSeconds, 0);
 }
@@ -340,10 +340,10 @@ void TestTimeline::oneBarPerMachine()
     QTRY_COMPARE_WITH_TIMEOUT(machineTable()->rowCount(), 2, DeviceUp);
     // The newest machine is inserted on top: give each a list of its own.
     machineTable()->selectRow(0);
-    window->programToWork(1); // Duo
+    programToWork(1); // Duo
     showPage(7);
     machineTable()->selectRow(1);
-    window->programToWork(0); // Trio
+    programToWork(0); // Trio
     auto *timeline = window->findChild<TimelineWidget *>("timeline_work");
     QTRY_COMPARE(timeline->timeline().bars.size(), 2);
     const QString topSerial = machineCell(0, 2);

@@ -79,6 +79,8 @@ private slots:
 
     void importReadsTheChosenFileAndSavesTheGenuineBase();
     void cancelledImportStillSavesTheGenuineBase();
+    void importSaysWhatItDid_data();
+    void importSaysWhatItDid();
     void exportWritesWhatImportReadsBack();
     void updatePresetsReplacesTheBaseButDoesNotSaveIt();
     void failedUpdateKeepsTheBase_data();
@@ -86,6 +88,8 @@ private slots:
     void secondUpdatePressWhileOneRuns();
     void replacedGenuineBaseReachesThePresetPages_data();
     void replacedGenuineBaseReachesThePresetPages();
+    void downloadWhileTypingKeepsTheEditor_data();
+    void downloadWhileTypingKeepsTheEditor();
     void backupWritesEveryClientAndSaysSo();
     void backupThatCannotBeWrittenSaysSo();
     void restoreReplacesTheClientsAndRestartsOnce();
@@ -247,6 +251,38 @@ void TestToolsPage::cancelledImportStillSavesTheGenuineBase()
     QCOMPARE(TestFiles::readRoot(data + "genpresets.dat").value("presets").toArray().size(), 1);
 }
 
+void TestToolsPage::importSaysWhatItDid_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("names"); // the Genuine base afterwards, as exported
+    const QByteArray header = "1,preset\nname,version,variable,worktime,notes,created,modified,formachine,author,obtained\n";
+    QTest::newRow("genuine list") << QByteArray("Actinomyces israelii , 1000\nOld1 , 5\nNew 2 , 7\nbroken\n")
+                                  << "Imported 3 presets: 1 updated, 2 new, 1 lines skipped"
+                                  << QStringList{"Old", "Actinomyces israelii", "New"};
+    QTest::newRow("preset table") << header + "Old,1,99,5,n,,,V8,me,Calc\nGone,1,1,1,n,,,V8,me,Calc\nshort,1\n"
+                                  << "Imported 1 presets: 1 updated, 0 new, 2 lines skipped" << QStringList{"Old"};
+    QTest::newRow("not a preset file") << QByteArray("hello,world\n") << "Nothing imported: not a preset file"
+                                       << QStringList{"Old"};
+    QTest::newRow("wrong header") << QByteArray("1,preset\nname,variable\nOld,1,99,5,n,,,V8,me,Calc\n")
+                                  << "Nothing imported: wrong header" << QStringList{"Old"};
+}
+
+void TestToolsPage::importSaysWhatItDid()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    QFETCH(QStringList, names);
+    TestFiles::writeBytes(data + "genpresets.dat", presetFile({"Old"}));
+    start();
+    const QString csv = files.filePath("import.csv");
+    TestFiles::writeBytes(csv, file);
+    services->openAnswers << csv;
+    click("pushButton_import");
+    QCOMPARE(popupText(), message);
+    QCOMPARE(exportedNames(), names);
+}
+
 void TestToolsPage::exportWritesWhatImportReadsBack()
 {
     TestFiles::writeBytes(data + "genpresets.dat", presetFile({"One", "Two", "With, comma"}));
@@ -294,6 +330,7 @@ void TestToolsPage::failedUpdateKeepsTheBase_data()
     QTest::addColumn<QString>("popup");
     QTest::newRow("404") << "404" << "Presets not downloaded: ";
     QTest::newRow("garbage") << "garbage" << "Presets not downloaded: the answer is not a preset file";
+    QTest::newRow("no presets in the file") << "empty" << "Presets not downloaded: the file holds no presets";
     QTest::newRow("refused") << "refused" << "Presets not downloaded: ";
     QTest::newRow("time-out") << "silent" << "Presets not downloaded: no answer within 0.3 s";
 }
@@ -309,6 +346,8 @@ void TestToolsPage::failedUpdateKeepsTheBase()
         server.reply(404, "gone", "Not Found");
     else if (kind == "garbage")
         server.reply(200, "<html>garbage</html>");
+    else if (kind == "empty")
+        server.reply(200, presetFile({}));
     else
         server.neverReply();
     start();
@@ -811,11 +850,50 @@ void TestToolsPage::replacedGenuineBaseReachesThePresetPages()
     }
     QCOMPARE(shown(), expected);
 
-    // The editor let go of the replaced preset: visiting it writes nothing back.
+    // The editor, left before, let go of the replaced preset: visiting it writes nothing back.
     pages->setCurrentIndex(5);
     QVERIFY(!get("tab_preset")->isEnabled());
     pages->setCurrentIndex(4);
     QCOMPARE(shown(), expected);
+}
+
+void TestToolsPage::downloadWhileTypingKeepsTheEditor_data()
+{
+    QTest::addColumn<QStringList>("downloaded");
+    QTest::addColumn<QStringList>("stored"); // "name=variable" in genpresets.dat after the editor is left
+    QTest::newRow("the preset is downloaded again") << QStringList{"Three", "Old"} << QStringList{"Three=", "Old=555"};
+    QTest::newRow("the preset is not in the download") << QStringList{"Three"} << QStringList{"Three=", "Old=555"};
+}
+
+// The download arrives while the operator types in a Genuine preset: the editor stays open, and
+// what was typed is committed into the new base when the editor is left.
+void TestToolsPage::downloadWhileTypingKeepsTheEditor()
+{
+    QFETCH(QStringList, downloaded);
+    QFETCH(QStringList, stored);
+    TestFiles::writeBytes(data + "genpresets.dat", presetFile({"Old"}));
+    TestHttps::Server server(certificate, key);
+    QVERIFY(server.listen(address));
+    server.reply(200, presetFile(downloaded));
+    start();
+    services->url = server.url();
+    auto *pages = get<QTabWidget>("MainPage");
+    window->appSettings().setPresetsGenuine(2);
+    pages->setCurrentIndex(4);
+    get<QTableView>("tableWidget_presetSelection")->selectRow(0);
+    click("pushButton_presetSelection_edit");
+    QCOMPARE(window->currentPageIndex(), 5);
+    get<QPushButton>("pushButton_Update_Preset")->click(); // pressed before, answered now
+    get<QLineEdit>("lineEdit_preset_variable")->setText("555");
+    QTRY_COMPARE_WITH_TIMEOUT(popupText(), QStringLiteral("Presets downloaded"), 20000);
+    QVERIFY(get("tab_preset")->isEnabled());
+    QCOMPARE(get<QLineEdit>("lineEdit_preset_name")->text(), QString("Old"));
+    QCOMPARE(get<QLineEdit>("lineEdit_preset_variable")->text(), QString("555"));
+    pages->setCurrentIndex(4);
+    QStringList names;
+    for (const QCborValue &preset : TestFiles::readRoot(data + "genpresets.dat").value("presets").toArray())
+        names << preset.toMap().value("nam").toString() + '=' + preset.toMap().value("var").toString();
+    QCOMPARE(names, stored);
 }
 
 QTEST_MAIN(TestToolsPage)

@@ -39,7 +39,7 @@ void TestWorkPage::programRunsOnTheDevice()
     QCOMPARE(table->rowHeight(0), 25);
 
     // A program with a line whose preset exists nowhere: listed, but Start stays off.
-    window->programToWork(0);
+    programToWork(0);
     QCOMPARE(window->currentPageIndex(), 6);
     auto *work = get<QTableWidget>("tableWidget_work");
     QCOMPARE(get<QLabel>("label_workSelectionDB")->text(), QString("General"));
@@ -57,7 +57,7 @@ void TestWorkPage::programRunsOnTheDevice()
     QVERIFY(get("pushButton_work_stop")->isEnabled());
 
     // Two found lines of a minute each.
-    window->programToWork(1);
+    programToWork(1);
     QCOMPARE(work->rowCount(), 2);
     QCOMPARE(get<QLabel>("label_work_totalTime")->text(), QString("2"));
     window->onRefreshTick();
@@ -121,7 +121,7 @@ void TestWorkPage::tooLongAListIsRefusedAtStart()
     QVERIFY(device);
     QVERIFY(waitReady(device));
 
-    window->programToWork(2); // 19 lines of an hour
+    programToWork(2); // 19 lines of an hour
     QCOMPARE(get<QLabel>("label_work_totalTime")->text(), QString("1140"));
     window->onRefreshTick();
     device->clearReceivedFrames();
@@ -145,8 +145,12 @@ void TestWorkPage::withoutAMachineTheWorkPageShowsNothing()
     writeLibrary();
     openWindow();
     get<QLabel>("label_work_totalTime")->setText("12");
-    window->programToWork(1);
-    QCOMPARE(window->currentPageIndex(), 6);
+    // Program to Work says why nothing was sent, and stays where it was.
+    programToWork(1);
+    QCOMPARE(window->currentPageIndex(), 0);
+    QCOMPARE(get<QLabel>("popupLabel")->text(),
+             QString("Not sent to work: no machine is selected (choose one on the Vorel page)"));
+    showPage(6);
     for (const char *label : {"label_workSelectionDB", "label_programName", "label_programNotes",
                               "label_work_totalTime", "label_work_remainingTime"})
         QCOMPARE(get<QLabel>(label)->text(), QString("--"));

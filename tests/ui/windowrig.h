@@ -7,6 +7,7 @@
 #include "windowwidgets.h"
 #include "clients/clientbase.h"
 #include "library/presetbase.h"
+#include "library/basecode.h"
 #include "library/programbase.h"
 #include "simulateddevice.h"
 
@@ -116,6 +117,15 @@ public:
         QTest::mouseClick(button, Qt::LeftButton);
     }
     void writeLibrary();
+    // The General program at that row of programs.dat to the selected machine, as the Program
+    // page sends it.
+    void programToWork(int row)
+    {
+        ProgramBase programs;
+        programs.setPath(data + "programs.dat");
+        QVERIFY(programs.readBase());
+        window->programToWork(programs.records().at(row), BaseCode::General);
+    }
     // The system ping of loopback unless told otherwise.
     void openWindow(bool realPings = true);
     SimulatedDevice *addDevice(quint32 serial, int announceIntervalMs = 3600 * 1000);
