@@ -25,7 +25,7 @@ void TestRestoreWhileOnAir::refusedWhileADeviceTransmits()
     SimulatedDevice *device = addDevice(20011);
     QVERIFY(device);
     QVERIFY(waitReady(device));
-    window->programToWork(1); // two lines of a minute
+    programToWork(1); // two lines of a minute
     window->onRefreshTick();
     click("pushButton_work_start");
     QTRY_VERIFY_WITH_TIMEOUT(device->phase() == SimulatedDevice::Phase::Transmitting, 10000);
