@@ -19,6 +19,7 @@
 #include "widgets/infoprogramname.h"
 #include "pages/workpage.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int refreshMs = 250;
 constexpr int pollMs = 25;
+constexpr int quietTicksBeforeSleep = 8; // two seconds after the last input or news
 
 } // namespace
 
@@ -72,7 +74,10 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     presetPages->setPopup(toPopup);
     devicePage = std::make_unique<DevicePage>(
         *ui, machines, machineSlots,
-        DevicePage::Host{[this] { markDeviceTableDirty(); },
+        DevicePage::Host{[this] {
+                             markDeviceTableDirty();
+                             updatePollTick();
+                         },
                          [this](int count, const QString &nickname) { updateWorkTabTitle(count, nickname); }});
     workPage = std::make_unique<WorkPage>(
         *ui, WorkPage::Data{machines, machineSlots, clients, settings, programs, presets, genuinePresets},
@@ -131,10 +136,12 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     clientPages->fillClientTable();
 
     refreshTimer->start(refreshMs);
+    // Input anywhere in the application wakes the refresh tick.
+    qApp->installEventFilter(this);
 
     loadMachines();
     startDiscovery();
-    pollTimer->start(pollMs);
+    updatePollTick();
 
     setProgramTabTitle(QString());
     ui->MainPage->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 40px; }"));
@@ -236,6 +243,7 @@ void MainWindow::showPopup(const QString &text)
     popup->show();
     popup->raise();
     popupCountdown = RefreshSteps::popupLife;
+    wakeRefreshTick();
 }
 
 void MainWindow::setClientTabTitle(const QString &name)
@@ -266,6 +274,7 @@ void MainWindow::on_MainPage_currentChanged(int index)
     qCDebug(lcApp) << "new tab" << index;
     currentPage = index;
     enterPage(index);
+    wakeRefreshTick();
 }
 
 void MainWindow::on_pushButton_about_clicked()
@@ -281,6 +290,7 @@ void MainWindow::on_pushButton_about_clicked()
 void MainWindow::loadFile()
 {
     toolsPage->loadFile();
+    wakeRefreshTick();
 }
 
 void MainWindow::leavePage()
@@ -352,7 +362,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     // A burst of resize steps postpones the page refresh until the window has settled.
     refreshTimer->stop();
-    refreshTimer->start(refreshMs);
+    wakeRefreshTick();
     if (infoBar)
         placeInfoBar();
 }
@@ -362,8 +372,10 @@ void MainWindow::onPollTick()
     const DeviceSlots::PollReport report = machineSlots.poll(devicePage->selectedRow());
     if (report.tableDirty)
         deviceTableDirty = true;
-    if (!report.anyMachine)
+    if (!report.anyMachine) {
+        updatePollTick(); // stops once the sessions of removed machines have let go
         return;
+    }
     if (report.statusFresh)
         ui->label_work_remainingTime->setText(report.remainingText);
     programPages->updateToWorkButtons(sequencerRunning(report.selected), clientPages->clientNameEmpty());
@@ -378,7 +390,43 @@ void MainWindow::onRefreshTick()
     storeAcceptedNote();
     showDamageReport(); // client files are read later than the rest
     refreshPage(currentPage);
-    refreshTimer->start(refreshMs);
+    updatePollTick(); // the machine list may have changed behind the device page (a restore)
+    if (pollTimer->isActive() || popupCountdown > 0 || !damageReport.isEmpty())
+        quietRefreshTicks = 0;
+    else
+        ++quietRefreshTicks;
+    if (quietRefreshTicks < quietTicksBeforeSleep)
+        refreshTimer->start(refreshMs);
+}
+
+bool MainWindow::refreshTickRunning() const
+{
+    return refreshTimer->isActive();
+}
+
+void MainWindow::wakeRefreshTick()
+{
+    quietRefreshTicks = 0;
+    if (!refreshTimer->isActive())
+        refreshTimer->start(refreshMs);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+        wakeRefreshTick();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showDeviceNotices(const QList<DeviceNotices::MachineNotice> &machines)
@@ -468,7 +516,40 @@ void MainWindow::saveMachines()
 
 void MainWindow::startDiscovery()
 {
+    connect(&broadcastUdp, &BroadcastUDP::announcementsWaiting, this, &MainWindow::onAnnouncementsWaiting);
     broadcastUdp.listen(seams.discoveryPort, seams.discoveryAddress);
+}
+
+void MainWindow::onAnnouncementsWaiting()
+{
+    if (pollTimer->isActive())
+        return; // the tick reads them
+    if (machineSlots.mergeAnnouncements())
+        deviceTableDirty = true;
+    updatePollTick();
+}
+
+bool MainWindow::pollTickRunning() const
+{
+    return pollTimer->isActive();
+}
+
+void MainWindow::updatePollTick()
+{
+    // A session still connecting, online or letting go of a removed machine's device is stepped
+    // to its end even with no machine left.
+    bool needed = machines.count() > 0;
+    for (int slot = 0; slot < deviceSlots && !needed; ++slot) {
+        const Vorel &session = devices[slot];
+        needed = machineSlots.isReleasing(slot) || session.state() != Vorel::M_IDLE || session.isConnected()
+            || session.sessionActive();
+    }
+    if (needed && !pollTimer->isActive()) {
+        pollTimer->start(pollMs);
+        wakeRefreshTick(); // the notices of the sessions
+    }
+    else if (!needed && pollTimer->isActive())
+        pollTimer->stop();
 }
 
 int MainWindow::knownMachineCount() const
