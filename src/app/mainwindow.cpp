@@ -23,6 +23,7 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -35,6 +36,21 @@ namespace {
 constexpr int refreshMs = 250;
 constexpr int pollMs = 25;
 constexpr int quietTicksBeforeSleep = 8; // two seconds after the last input or news
+
+// The window's paper colour behind every page, field, table and button, with the bevel shades
+// drawn from it. A palette rather than a window-wide style sheet: that would give every widget a
+// style-sheet style to be polished at start-up.
+QPalette paperPalette(QPalette palette)
+{
+    const QColor paper(255, 252, 246);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, paper);
+    palette.setColor(QPalette::Light, paper.lighter(115));
+    palette.setColor(QPalette::Midlight, paper.lighter(107));
+    palette.setColor(QPalette::Dark, paper.darker(150));
+    palette.setColor(QPalette::Shadow, paper.darker(300));
+    return palette;
+}
 
 } // namespace
 
@@ -61,6 +77,13 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
 
     // The tree is built with page 4 current; the page change is connected only after it.
     ui->setupUi(this);
+    setPalette(paperPalette(palette()));
+    QPalette workTable = ui->tableWidget_work->palette();
+    workTable.setColor(QPalette::AlternateBase, Qt::white);
+    ui->tableWidget_work->setPalette(workTable);
+    // The pages lie on the paper, not on the tab frame's own lighter shade.
+    for (int page = 0; page < ui->MainPage->count(); ++page)
+        ui->MainPage->widget(page)->setAutoFillBackground(true);
     setWindowIcon(AppIdentity::icon());
     connect(ui->MainPage, &QTabWidget::currentChanged, this, &MainWindow::on_MainPage_currentChanged);
     connect(ui->pushButton_about, &QPushButton::clicked, this, &MainWindow::on_pushButton_about_clicked);
@@ -97,6 +120,7 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     programNameDialog = std::make_unique<InfoProgramName>();
     programNameDialog->setWindowModality(Qt::WindowModal);
     notesDialog = new DialogNotes(this);
+    notesDialog->setPalette(palette()); // a window of its own does not inherit the paper
     notesDialog->setWindowModality(Qt::WindowModal);
     clientPages->setNotesDialog(notesDialog);
     clientPages->setHooks({[this](const QString &name) { setClientTabTitle(name); },
@@ -145,6 +169,8 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
 
     setProgramTabTitle(QString());
     ui->MainPage->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 40px; }"));
+    // A widget with a style sheet of its own no longer inherits the window's palette.
+    ui->MainPage->tabBar()->setPalette(palette());
     downloader = new FileDownloader(this);
     connect(downloader, &FileDownloader::downloaded, this, &MainWindow::loadFile);
     toolsPage = std::make_unique<ToolsPage>(
