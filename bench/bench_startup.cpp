@@ -9,6 +9,7 @@
 // With --scale it times the application on a large data set against the realistic one instead:
 // 20,000 genuine and 2,000 general presets, 1,000 programs, 5,000 clients with 100 history
 // entries each. Start-up and the first fill of each page stay under 3 times the realistic set's.
+// With --home DIR it only writes the realistic data set into DIR, for profiling a start-up.
 #include "clients/clientbase.h"
 #include "devices/loglist.h"
 #include "devices/machinelist.h"
@@ -252,8 +253,15 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.debug=false\nvorel.*.warning=false"));
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VorelStudio"));
-    if (QCoreApplication::arguments().contains(QStringLiteral("--scale")))
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.contains(QStringLiteral("--scale")))
         return scale(app);
+    // --home DIR writes the realistic data set into DIR as a home and stops: for profiling one
+    // start-up of bench_startup_app by hand (HOME, XDG_DATA_HOME=DIR/.local/share and so on).
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--home")); at > 0 && at + 1 < arguments.size()) {
+        QProcessEnvironment unused;
+        return QDir().mkpath(arguments.at(at + 1)) && prepareHome(arguments.at(at + 1), DataSet{}, unused) ? 0 : 1;
+    }
 
     // This process and the measured ones all live in the throw-away home.
     QTemporaryDir home;
