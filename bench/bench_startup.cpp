@@ -182,13 +182,14 @@ bool prepareHome(const QString &homePath, const DataSet &set, QProcessEnvironmen
     return data.startsWith(homePath) && settings.saveSettings() && writeDataSet(data, set);
 }
 
-// The figures of one application run: start-up, then the first fill of pages 1 to 8.
+// The figures of one application run: start-up (from main to the window shown), then the first
+// fill of pages 1 to 8.
 bool parseApp(const Run &run, int rows, std::vector<double> &figures)
 {
     const QStringList parts = run.output.split(QLatin1Char(' '));
     if (run.wholeMs < 0 || parts.size() != 12 || parts.at(3) != QString::number(rows))
         return false;
-    figures.push_back(run.wholeMs);
+    figures.push_back(parts.at(1).toDouble()); // the whole process here also holds the page fills
     for (int i = 4; i < parts.size(); ++i)
         figures.push_back(parts.at(i).toDouble());
     return true;
@@ -227,7 +228,7 @@ int scale(QCoreApplication &)
             big[i].push_back(b[i]);
         }
     }
-    static const char *const names[Figures] = {"start-up (whole process)", "Client", "Program selection", "Program",
+    static const char *const names[Figures] = {"start-up (main to shown)", "Client", "Program selection", "Program",
                                                "Preset Selection", "Preset", "Work", "Vorel", "Tools"};
     std::printf("realistic: 5000 genuine + 1000 general presets, 200 programs, 300 clients x 50 history entries\n");
     std::printf("large:     20000 genuine + 2000 general presets, 1000 programs, 5000 clients x 100 history entries\n");
