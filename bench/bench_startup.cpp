@@ -5,6 +5,11 @@
 // written: 5,000 genuine and 1,000 general presets, 200 programs of 10 lines, 300 clients with 50
 // history entries each, and 5 machines with 500 log lines each. Target: 4 times the bare window
 // or less.
+//
+// With --scale it times the application on a large data set against the realistic one instead:
+// 20,000 genuine and 2,000 general presets, 1,000 programs, 5,000 clients with 100 history
+// entries each. Start-up and the first fill of each page stay under 3 times the realistic set's.
+// With --home DIR it only writes the realistic data set into DIR, for profiling a start-up.
 #include "clients/clientbase.h"
 #include "devices/loglist.h"
 #include "devices/machinelist.h"
@@ -40,24 +45,32 @@ Preset preset(const QString &name, int i)
     return p;
 }
 
-bool writeDataSet(const QString &data)
+struct DataSet {
+    int genuine = 5000;
+    int general = 1000;
+    int programs = 200;
+    int clients = 300;
+    int history = 50;
+};
+
+bool writeDataSet(const QString &data, const DataSet &set)
 {
     bool ok = true;
     PresetBase genuine;
     genuine.setPath(data + QStringLiteral("genpresets.dat"));
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < set.genuine; ++i)
         genuine.append(preset(QStringLiteral("Genuine preset %1").arg(i), i));
     ok &= genuine.saveBase();
 
     PresetBase general;
     general.setPath(data + QStringLiteral("presets.dat"));
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < set.general; ++i)
         general.append(preset(QStringLiteral("General preset %1").arg(i), i));
     ok &= general.saveBase();
 
     ProgramBase programs;
     programs.setPath(data + QStringLiteral("programs.dat"));
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < set.programs; ++i) {
         Program program;
         program.created = program.modified = stamp;
         program.name = QStringLiteral("Program %1").arg(i);
@@ -67,7 +80,7 @@ bool writeDataSet(const QString &data)
         program.author = QStringLiteral("Operator");
         for (int k = 0; k < 10; ++k) {
             ProgramLine line;
-            line.name = QStringLiteral("General preset %1").arg((i * 10 + k) % 1000);
+            line.name = QStringLiteral("General preset %1").arg((i * 10 + k) % set.general);
             line.version = (i * 10 + k) % 5;
             line.time = k % 2 ? QTime(0, 7) : QTime();
             program.lines.append(line);
@@ -78,7 +91,7 @@ bool writeDataSet(const QString &data)
 
     ClientBase clients;
     clients.setDataDir(data);
-    for (int c = 0; c < 300; ++c) {
+    for (int c = 0; c < set.clients; ++c) {
         ClientRecord client;
         client.name = QStringLiteral("Client %1 Surname").arg(c);
         client.notes1 = QStringLiteral("Street %1, 1000 Town").arg(c);
@@ -88,7 +101,7 @@ bool writeDataSet(const QString &data)
         clients.setCurrent(c);
         clients.startEmptyHistory();
         ClientHistory &history = clients.history();
-        for (int h = 0; h < 50; ++h) {
+        for (int h = 0; h < set.history; ++h) {
             HistoryRecord record;
             record.created = stamp;
             record.type = h % 11 == 0 ? HistoryType::Program : (h % 7 == 0 ? HistoryType::Notes : HistoryType::PresetNote);
@@ -126,14 +139,14 @@ struct Run {
     QString output;
 };
 
-Run runProcess(const QString &program, const QProcessEnvironment &environment)
+Run runProcess(const QString &program, const QProcessEnvironment &environment, const QStringList &arguments = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer timer;
     timer.start();
-    process.start(program, {});
+    process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     return {timer.nsecsElapsed() / 1e6, QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed()};
@@ -145,35 +158,119 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-} // namespace
 
-int main(int argc, char *argv[])
+// Writes the data set into a throw-away home and gives the environment of the processes that live
+// in it (this process too, while it writes).
+bool prepareHome(const QString &homePath, const DataSet &set, QProcessEnvironment &environment)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.debug=false\nvorel.*.warning=false"));
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    // This process and the measured ones all live in the throw-away home.
-    const QString homePath = home.path();
-    qputenv("HOME", homePath.toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (homePath + QStringLiteral("/.local/share")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (homePath + QStringLiteral("/.config")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (homePath + QStringLiteral("/.cache")).toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("VorelStudio"));
+    const QList<std::pair<QString, QString>> paths{{QStringLiteral("HOME"), homePath},
+                                                  {QStringLiteral("XDG_DATA_HOME"), homePath + QStringLiteral("/.local/share")},
+                                                  {QStringLiteral("XDG_CONFIG_HOME"), homePath + QStringLiteral("/.config")},
+                                                  {QStringLiteral("XDG_CACHE_HOME"), homePath + QStringLiteral("/.cache")}};
+    environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : paths) {
+        qputenv(name.toLocal8Bit().constData(), value.toLocal8Bit());
+        environment.insert(name, value);
+    }
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;*.warning=false"));
 
     Settings settings;
     settings.initPaths(QStringLiteral("settings.dat"));
     settings.setMachineAutoconnect(false);
     const QString data = settings.dataDir();
-    if (!data.startsWith(homePath) || !settings.saveSettings() || !writeDataSet(data)) {
+    return data.startsWith(homePath) && settings.saveSettings() && writeDataSet(data, set);
+}
+
+// The figures of one application run: start-up (from main to the window shown), then the first
+// fill of pages 1 to 8.
+bool parseApp(const Run &run, int rows, std::vector<double> &figures)
+{
+    const QStringList parts = run.output.split(QLatin1Char(' '));
+    if (run.wholeMs < 0 || parts.size() != 12 || parts.at(3) != QString::number(rows))
+        return false;
+    figures.push_back(parts.at(1).toDouble()); // the whole process here also holds the page fills
+    for (int i = 4; i < parts.size(); ++i)
+        figures.push_back(parts.at(i).toDouble());
+    return true;
+}
+
+int scale(QCoreApplication &)
+{
+    const DataSet realisticSet;
+    const DataSet largeSet{20000, 2000, 1000, 5000, 100};
+    QTemporaryDir realisticHome;
+    QTemporaryDir largeHome;
+    QProcessEnvironment realistic;
+    QProcessEnvironment large;
+    if (!realisticHome.isValid() || !largeHome.isValid() || !prepareHome(realisticHome.path(), realisticSet, realistic)
+        || !prepareHome(largeHome.path(), largeSet, large)) {
+        std::fprintf(stderr, "could not write the data sets\n");
+        return 1;
+    }
+    const QString app = QStringLiteral(VOREL_STARTUP_APP);
+    const QStringList pages{QStringLiteral("--pages")};
+    runProcess(app, realistic, pages);
+    runProcess(app, large, pages);
+    constexpr int Rounds = 7;
+    constexpr int Figures = 9; // start-up, pages 1 to 8
+    std::vector<std::vector<double>> small(Figures), big(Figures);
+    for (int round = 0; round < Rounds; ++round) {
+        std::vector<double> a, b;
+        const Run first = runProcess(app, realistic, pages);
+        const Run second = runProcess(app, large, pages);
+        if (!parseApp(first, realisticSet.clients, a) || !parseApp(second, largeSet.clients, b)) {
+            std::fprintf(stderr, "a run failed: \"%s\" / \"%s\"\n", qPrintable(first.output), qPrintable(second.output));
+            return 1;
+        }
+        for (int i = 0; i < Figures; ++i) {
+            small[i].push_back(a[i]);
+            big[i].push_back(b[i]);
+        }
+    }
+    static const char *const names[Figures] = {"start-up (main to shown)", "Client", "Program selection", "Program",
+                                               "Preset Selection", "Preset", "Work", "Vorel", "Tools"};
+    std::printf("realistic: 5000 genuine + 1000 general presets, 200 programs, 300 clients x 50 history entries\n");
+    std::printf("large:     20000 genuine + 2000 general presets, 1000 programs, 5000 clients x 100 history entries\n");
+    std::printf("medians of %d runs each, ms; page figures are the first fill of that page\n", Rounds);
+    double worst = 0;
+    for (int i = 0; i < Figures; ++i) {
+        const double a = median(small[i]);
+        const double b = median(big[i]);
+        // A page that fills in under a millisecond on either set is measured against 1 ms: below
+        // that the figures are timer noise, not work that grows with the data.
+        const double ratio = std::max(b, 1.0) / std::max(a, 1.0);
+        worst = std::max(worst, ratio);
+        std::printf("  %-26s realistic %8.2f  large %8.2f  (%.2f x)\n", names[i], a, b, ratio);
+    }
+    std::printf("ratio: %.2f (target <= 3)\n", worst);
+    return worst <= 3.0 ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.debug=false\nvorel.*.warning=false"));
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VorelStudio"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.contains(QStringLiteral("--scale")))
+        return scale(app);
+    // --home DIR writes the realistic data set into DIR as a home and stops: for profiling one
+    // start-up of bench_startup_app by hand (HOME, XDG_DATA_HOME=DIR/.local/share and so on).
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--home")); at > 0 && at + 1 < arguments.size()) {
+        QProcessEnvironment unused;
+        return QDir().mkpath(arguments.at(at + 1)) && prepareHome(arguments.at(at + 1), DataSet{}, unused) ? 0 : 1;
+    }
+
+    // This process and the measured ones all live in the throw-away home.
+    QTemporaryDir home;
+    QProcessEnvironment environment;
+    if (!home.isValid() || !prepareHome(home.path(), DataSet{}, environment)) {
         std::fprintf(stderr, "could not write the data set\n");
         return 1;
     }
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;*.warning=false"));
 
     constexpr int Rounds = 15;
     std::vector<double> bareWhole, appWhole, bareInside, appInside;
@@ -203,6 +300,6 @@ int main(int argc, char *argv[])
                 bare, median(bareInside), *std::min_element(bareWhole.begin(), bareWhole.end()), Rounds);
     std::printf("application shown, 300 rows:   median %.1f ms whole process (%.1f ms from main), best %.1f ms, %d runs\n",
                 full, median(appInside), *std::min_element(appWhole.begin(), appWhole.end()), Rounds);
-    std::printf("ratio (medians, whole processes): %.2f (target: 4 or less)\n", full / bare);
+    std::printf("ratio: %.2f (target <= 4)\n", full / bare);
     return full / bare <= 4.0 ? 0 : 2;
 }

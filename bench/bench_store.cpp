@@ -1,5 +1,8 @@
 // Reading and saving a base of 5,000 presets against the bare CBOR decode and a hand-written
-// stream encode of the same records. Prints the figures and their ratios.
+// stream encode of the same records. Prints the figures and their ratios; the last line is the
+// larger of the two (target 1.1 for each). An argument sets the runs of each figure (15), e.g. 1
+// under callgrind, where the inclusive costs of readBase, saveBase and the two yardsticks are
+// the figures to compare.
 #include "library/presetbase.h"
 
 #include <QCborStreamWriter>
@@ -10,6 +13,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 
@@ -39,7 +43,7 @@ double bestOf(int runs, const std::function<void()> &work)
 
 } // namespace
 
-int main()
+int main(int argc, char *argv[])
 {
     QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.debug=false"));
     QRandomGenerator rng(42);
@@ -65,7 +69,7 @@ int main()
     QFile file(base.path());
     file.open(QIODevice::ReadOnly);
     const QByteArray bytes = file.readAll();
-    const int runs = 15;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
 
     const double bareDecode = bestOf(runs, [&] { volatile auto v = QCborValue::fromCbor(bytes).isMap(); (void)v; });
     PresetBase reader;
@@ -104,11 +108,13 @@ int main()
 
     std::printf("5000 presets, %lld bytes, best of %d runs\n", (long long)bytes.size(), runs);
     std::printf("  bare QCborValue::fromCbor   %8.2f ms\n", bareDecode);
-    std::printf("  readBase                    %8.2f ms  (%.2f x bare decode; target <= 1.5)\n", read, read / bareDecode);
+    std::printf("  readBase                    %8.2f ms  (%.2f x bare decode; target <= 1.1)\n", read, read / bareDecode);
     std::printf("  decode + toJsonObject only  %8.2f ms  (%.2f x bare decode, for comparison)\n", viaJson, viaJson / bareDecode);
     std::printf("  QCborStreamWriter encode    %8.2f ms\n", streamEncode);
     std::printf("  via QJsonObject (no file)   %8.2f ms  (%.2f x stream encode, for comparison)\n", encode, encode / streamEncode);
     std::printf("  record writer (no file)     %8.2f ms  (%.2f x stream encode)\n", direct, direct / streamEncode);
-    std::printf("  saveBase                    %8.2f ms  (%.2f x stream encode; target <= 2)\n", save, save / streamEncode);
-    return 0;
+    std::printf("  saveBase                    %8.2f ms  (%.2f x stream encode; target <= 1.1)\n", save, save / streamEncode);
+    const double ratio = std::max(read / bareDecode, save / streamEncode);
+    std::printf("ratio: %.2f (target <= 1.1)\n", ratio);
+    return ratio <= 1.1 ? 0 : 2;
 }

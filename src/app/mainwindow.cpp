@@ -21,9 +21,11 @@
 #include "widgets/infoprogramname.h"
 #include "pages/workpage.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -35,6 +37,22 @@ namespace {
 
 constexpr int refreshMs = 250;
 constexpr int pollMs = 25;
+constexpr int quietTicksBeforeSleep = 8; // two seconds after the last input or news
+
+// The window's paper colour behind every page, field, table and button, with the bevel shades
+// drawn from it. A palette rather than a window-wide style sheet: that would give every widget a
+// style-sheet style to be polished at start-up.
+QPalette paperPalette(QPalette palette)
+{
+    const QColor paper(255, 252, 246);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, paper);
+    palette.setColor(QPalette::Light, paper.lighter(115));
+    palette.setColor(QPalette::Midlight, paper.lighter(107));
+    palette.setColor(QPalette::Dark, paper.darker(150));
+    palette.setColor(QPalette::Shadow, paper.darker(300));
+    return palette;
+}
 
 } // namespace
 
@@ -61,6 +79,13 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
 
     // The tree is built with page 4 current; the page change is connected only after it.
     ui->setupUi(this);
+    setPalette(paperPalette(palette()));
+    QPalette workTable = ui->tableWidget_work->palette();
+    workTable.setColor(QPalette::AlternateBase, Qt::white);
+    ui->tableWidget_work->setPalette(workTable);
+    // The pages lie on the paper, not on the tab frame's own lighter shade.
+    for (int page = 0; page < ui->MainPage->count(); ++page)
+        ui->MainPage->widget(page)->setAutoFillBackground(true);
     setWindowIcon(AppIdentity::icon());
     connect(ui->MainPage, &QTabWidget::currentChanged, this, &MainWindow::on_MainPage_currentChanged);
     connect(ui->pushButton_about, &QPushButton::clicked, this, &MainWindow::on_pushButton_about_clicked);
@@ -77,7 +102,10 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     presetPages->setServices(services.get());
     devicePage = std::make_unique<DevicePage>(
         *ui, machines, machineSlots,
-        DevicePage::Host{[this] { markDeviceTableDirty(); },
+        DevicePage::Host{[this] {
+                             markDeviceTableDirty();
+                             updatePollTick();
+                         },
                          [this](int count, const QString &nickname) { updateWorkTabTitle(count, nickname); }});
     workPage = std::make_unique<WorkPage>(
         *ui, WorkPage::Data{machines, machineSlots, clients, settings, programs, presets, genuinePresets},
@@ -97,6 +125,7 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     programNameDialog = std::make_unique<InfoProgramName>();
     programNameDialog->setWindowModality(Qt::WindowModal);
     notesDialog = new DialogNotes(this);
+    notesDialog->setPalette(palette()); // a window of its own does not inherit the paper
     notesDialog->setWindowModality(Qt::WindowModal);
     clientPages->setNotesDialog(notesDialog);
     clientPages->setHooks({[this](const QString &name) { setClientTabTitle(name); },
@@ -137,13 +166,17 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     clientPages->fillClientTable();
 
     refreshTimer->start(refreshMs);
+    // Input anywhere in the application wakes the refresh tick.
+    qApp->installEventFilter(this);
 
     loadMachines();
     startDiscovery();
-    pollTimer->start(pollMs);
+    updatePollTick();
 
     setProgramTabTitle(QString());
     ui->MainPage->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 40px; }"));
+    // A widget with a style sheet of its own no longer inherits the window's palette.
+    ui->MainPage->tabBar()->setPalette(palette());
     downloader = new FileDownloader(this);
     connect(downloader, &FileDownloader::downloaded, this, &MainWindow::loadFile);
     toolsPage = std::make_unique<ToolsPage>(
@@ -287,6 +320,7 @@ void MainWindow::showPopup(const QString &text)
     popup->show();
     popup->raise();
     popupCountdown = RefreshSteps::popupLife;
+    wakeRefreshTick();
 }
 
 void MainWindow::setClientTabTitle(const QString &name)
@@ -317,6 +351,7 @@ void MainWindow::on_MainPage_currentChanged(int index)
     qCDebug(lcApp) << "new tab" << index;
     currentPage = index;
     enterPage(index);
+    wakeRefreshTick();
 }
 
 void MainWindow::on_pushButton_about_clicked()
@@ -332,6 +367,7 @@ void MainWindow::on_pushButton_about_clicked()
 void MainWindow::loadFile()
 {
     toolsPage->loadFile();
+    wakeRefreshTick();
 }
 
 void MainWindow::leavePage()
@@ -403,7 +439,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     // A burst of resize steps postpones the page refresh until the window has settled.
     refreshTimer->stop();
-    refreshTimer->start(refreshMs);
+    wakeRefreshTick();
     if (infoBar)
         placeInfoBar();
 }
@@ -413,8 +449,10 @@ void MainWindow::onPollTick()
     const DeviceSlots::PollReport report = machineSlots.poll(devicePage->selectedRow());
     if (report.tableDirty)
         deviceTableDirty = true;
-    if (!report.anyMachine)
+    if (!report.anyMachine) {
+        updatePollTick(); // stops once the sessions of removed machines have let go
         return;
+    }
     if (report.statusFresh)
         ui->label_work_remainingTime->setText(report.remainingText);
     programPages->updateToWorkButtons(sequencerRunning(report.selected), clientPages->clientNameEmpty());
@@ -429,7 +467,43 @@ void MainWindow::onRefreshTick()
     storeAcceptedNote();
     showDamageReport(); // client files are read later than the rest
     refreshPage(currentPage);
-    refreshTimer->start(refreshMs);
+    updatePollTick(); // the machine list may have changed behind the device page (a restore)
+    if (pollTimer->isActive() || popupCountdown > 0 || !damageReport.isEmpty())
+        quietRefreshTicks = 0;
+    else
+        ++quietRefreshTicks;
+    if (quietRefreshTicks < quietTicksBeforeSleep)
+        refreshTimer->start(refreshMs);
+}
+
+bool MainWindow::refreshTickRunning() const
+{
+    return refreshTimer->isActive();
+}
+
+void MainWindow::wakeRefreshTick()
+{
+    quietRefreshTicks = 0;
+    if (!refreshTimer->isActive())
+        refreshTimer->start(refreshMs);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+        wakeRefreshTick();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showDeviceNotices(const QList<DeviceNotices::MachineNotice> &machines)
@@ -519,7 +593,40 @@ void MainWindow::saveMachines()
 
 void MainWindow::startDiscovery()
 {
+    connect(&broadcastUdp, &BroadcastUDP::announcementsWaiting, this, &MainWindow::onAnnouncementsWaiting);
     broadcastUdp.listen(seams.discoveryPort, seams.discoveryAddress);
+}
+
+void MainWindow::onAnnouncementsWaiting()
+{
+    if (pollTimer->isActive())
+        return; // the tick reads them
+    if (machineSlots.mergeAnnouncements())
+        deviceTableDirty = true;
+    updatePollTick();
+}
+
+bool MainWindow::pollTickRunning() const
+{
+    return pollTimer->isActive();
+}
+
+void MainWindow::updatePollTick()
+{
+    // A session still connecting, online or letting go of a removed machine's device is stepped
+    // to its end even with no machine left.
+    bool needed = machines.count() > 0;
+    for (int slot = 0; slot < deviceSlots && !needed; ++slot) {
+        const Vorel &session = devices[slot];
+        needed = machineSlots.isReleasing(slot) || session.state() != Vorel::M_IDLE || session.isConnected()
+            || session.sessionActive();
+    }
+    if (needed && !pollTimer->isActive()) {
+        pollTimer->start(pollMs);
+        wakeRefreshTick(); // the notices of the sessions
+    }
+    else if (!needed && pollTimer->isActive())
+        pollTimer->stop();
 }
 
 int MainWindow::knownMachineCount() const

@@ -70,6 +70,11 @@ public:
     FileDownloader &fileDownloader() { return *downloader; }
     quint16 discoveryPort() const { return broadcastUdp.localPort(); }
     AutoBackup &dailyBackups() { return *autoBackup; }
+    // The 25 ms poll tick runs only while a machine is listed or a session still has work.
+    bool pollTickRunning() const;
+    // The 250 ms refresh tick sleeps once there is nothing to count down or watch and no input
+    // came for a while; input, a popup, a page change or a machine wakes it.
+    bool refreshTickRunning() const;
 
     // Turns a program (from the base the code names) into the selected machine's work list and
     // shows the Work page; without a selected machine, or while it transmits, says why not. The
@@ -96,6 +101,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Handlers keep the names of the widgets and signals they serve.
@@ -125,6 +131,11 @@ private:
     void loadMachines();
     void saveMachines();
     void startDiscovery();
+    // Announcements that arrive while the poll tick is stopped.
+    void onAnnouncementsWaiting();
+    // Starts or stops the poll tick as machines and sessions need it.
+    void updatePollTick();
+    void wakeRefreshTick();
     int knownMachineCount() const;
     // The selected machine's index in the list (-1 without machines). Its session and sequencer
     // are asked for through the device slots: a slot still letting go of another device has none.
@@ -164,6 +175,7 @@ private:
     QWidget *popup = nullptr;
     QLabel *popupLabel = nullptr;
     int popupCountdown = 0;
+    int quietRefreshTicks = 0; // refresh ticks in a row with nothing to count down or watch
     QDateTime tableRebuildDue;
     bool deviceTableDirty = false;
     Seams seams;

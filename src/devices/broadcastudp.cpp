@@ -10,6 +10,7 @@ BroadcastUDP::BroadcastUDP(QObject *parent)
     , socket(this)
     , buffer(Announcement::MaxDatagram, '\0')
 {
+    connect(&socket, &QUdpSocket::readyRead, this, &BroadcastUDP::announcementsWaiting);
 }
 
 void BroadcastUDP::logHostAddress() const

@@ -6,7 +6,8 @@
 #include <QObject>
 #include <QUdpSocket>
 
-// Listens for device announcements. Datagrams wait in the socket until the poll tick reads them.
+// Listens for device announcements. Datagrams wait in the socket until they are read; their
+// arrival is signalled, so a window without a running poll tick still hears the first device.
 class BroadcastUDP : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     Read readAnnouncement();
     Announcement announcement() const { return m_announcement; }
     quint16 localPort() const { return socket.localPort(); }
+
+signals:
+    void announcementsWaiting();
 
 private:
     void logHostAddress() const;

@@ -115,13 +115,15 @@ QString dateTimeText(const LocalDateTime &value, QLatin1StringView format)
     const QTime time = value.time;
     if (!isCanonical(format) || date.year() < 1000 || date.year() > 9999)
         return value.toDateTime().toString(QString(format));
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // one calendar walk instead of three
     QString out;
     out.reserve(format.size());
-    appendDigits(out, date.day(), 2);
+    appendDigits(out, day, 2);
     out.append(u'.');
-    appendDigits(out, date.month(), 2);
+    appendDigits(out, month, 2);
     out.append(u'.');
-    appendDigits(out, date.year(), 4);
+    appendDigits(out, year, 4);
     out.append(u' ');
     appendDigits(out, time.hour(), 2);
     out.append(u':');
@@ -185,11 +187,28 @@ bool readText(const StoredObject &object, QLatin1StringView key, QString &field)
 
 bool readInt(const StoredObject &object, QLatin1StringView key, int &field)
 {
-    QString text;
-    if (!stringAt(object, key, text))
+    const QString *text = object.text(key);
+    if (!text)
         return false;
+    // Plain digits, as every file of ours holds them, are read here; anything else (a sign,
+    // spaces, more digits than an int is sure to hold) gets Qt's own verdict.
+    if (!text->isEmpty() && text->size() <= 9) {
+        int value = 0;
+        bool digits = true;
+        for (QChar c : *text) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits) {
+            field = value;
+            return true;
+        }
+    }
     bool ok = false;
-    const int value = text.toInt(&ok, 10);
+    const int value = text->toInt(&ok, 10);
     if (ok)
         field = value;
     return ok;
@@ -217,10 +236,10 @@ bool readDateTime(const StoredObject &object, QLatin1StringView key, QDateTime &
 bool readDateTime(const StoredObject &object, QLatin1StringView key, LocalDateTime &field,
                   QLatin1StringView format)
 {
-    QString text;
-    if (!stringAt(object, key, text))
+    const QString *text = object.text(key);
+    if (!text)
         return false;
-    field = parseLocalDateTime(text, format);
+    field = parseLocalDateTime(*text, format);
     return true;
 }
 

@@ -2,6 +2,11 @@
 
 #include <QCborStreamReader>
 #include <QCborValue>
+#include <QStringDecoder>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cstring>
 
 struct StoredObject::Nested {
     QList<std::pair<Key, StoredObject>> objects;
@@ -30,8 +35,9 @@ StoredObject &StoredObject::operator=(const StoredObject &other)
 
 const StoredObject::Text *StoredObject::last(QLatin1StringView key) const
 {
+    const quint64 head = Key::headOf(key.data(), key.size());
     for (auto it = texts.crbegin(); it != texts.crend(); ++it) {
-        if (it->key == key)
+        if (it->key.matches(head, key))
             return &*it;
     }
     return nullptr;
@@ -95,6 +101,22 @@ private:
 
     bool ok() { return reader.lastError() == QCborError::NoError; }
 
+    // Eight bytes at a time: every text of a file passes here.
+    static bool isAscii(QByteArrayView bytes)
+    {
+        const char *at = bytes.data();
+        const char *end = at + bytes.size();
+        quint64 high = 0;
+        for (; end - at >= 8; at += 8) {
+            quint64 word;
+            std::memcpy(&word, at, 8);
+            high |= word;
+        }
+        for (; at < end; ++at)
+            high |= uchar(*at);
+        return (high & 0x8080808080808080ULL) == 0;
+    }
+
     // A container claims its length up front; every member takes at least one byte, so a
     // damaged length cannot make us reserve more than the input could hold.
     qsizetype plausibleLength(qsizetype perItem)
@@ -129,17 +151,36 @@ private:
             }
         }
         key.size = quint8(fits ? total : 0);
+        key.head = StoredObject::Key::headOf(key.bytes, key.size);
         return true;
     }
 
+    // The bytes go into one buffer kept for every string, and the text is made from them once:
+    // the reader's own readString() makes a byte array first and then the text from it, two
+    // allocations a member where a record has ten members.
     bool readText(QString &out)
     {
-        auto chunk = reader.readString();
-        while (chunk.status == QCborStreamReader::Ok) {
-            out += chunk.data;
-            chunk = reader.readString();
+        qsizetype total = 0;
+        for (;;) {
+            const qsizetype chunkSize = qMax<qsizetype>(reader.currentStringChunkSize(), 0);
+            if (textBytes.size() < total + chunkSize)
+                textBytes.resize(qMax(total + chunkSize, 2 * textBytes.size()));
+            const auto chunk = reader.readStringChunk(textBytes.data() + total, textBytes.size() - total);
+            if (chunk.status == QCborStreamReader::Error)
+                return false;
+            if (chunk.status == QCborStreamReader::EndOfString)
+                break;
+            total += chunk.data;
         }
-        return chunk.status != QCborStreamReader::Error;
+        const QByteArrayView bytes(textBytes.constData(), total);
+        if (isAscii(bytes)) {
+            out = QString::fromLatin1(bytes);
+            return true;
+        }
+        // Text that is not UTF-8 makes the file unreadable, as the reader's own check would.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        out = decoder(bytes);
+        return !decoder.hasError();
     }
 
     // Tags only qualify the value that follows; a JSON object would hold that value. A tag is
@@ -266,6 +307,7 @@ private:
 
     QCborStreamReader reader;
     qsizetype size;
+    QVarLengthArray<char, 256> textBytes;
 };
 
 StoredObject StoredObject::decode(const QByteArray &bytes, bool *damaged)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstring>
 #include <memory>
 
 // One object of a database file, as records read it: its text members, its object members and
@@ -50,9 +51,22 @@ private:
         char bytes[22];
         quint8 size = 0;
         Kind kind = TextKind;
+        quint64 head = 0; // the first eight bytes, zero-padded: our keys are told apart by it alone
         bool operator==(QLatin1StringView other) const
         {
             return size == other.size() && std::equal(bytes, bytes + size, other.data());
+        }
+        static quint64 headOf(const char *data, qsizetype size)
+        {
+            quint64 head = 0;
+            std::memcpy(&head, data, size_t(qMin<qsizetype>(size, 8)));
+            return head;
+        }
+        // The same as ==, for a key whose head the caller made once for many comparisons.
+        bool matches(quint64 otherHead, QLatin1StringView other) const
+        {
+            return head == otherHead && size == other.size()
+                && (size <= 8 || std::equal(bytes + 8, bytes + size, other.data() + 8));
         }
     };
     struct Text {

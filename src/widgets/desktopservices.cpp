@@ -27,6 +27,8 @@ QString DesktopServices::saveFileName(QWidget *parent, const QString &caption, c
 bool DesktopServices::confirm(QWidget *parent, const QString &title, const QString &question, const QString &acceptText)
 {
     QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
+    if (parent)
+        box.setPalette(parent->palette()); // a window of its own does not inherit its parent's
     QPushButton *accept = box.addButton(acceptText, QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);

@@ -227,6 +227,25 @@ void TestStore::reading_data()
     }) << 1 << "Tagged" << 5;
     QTest::newRow("unknown keys are ignored")
         << cbor(presetsWith({QCborMap{{QStringLiteral("zzz"), QStringLiteral("1")}, {QStringLiteral("nam"), QStringLiteral("A")}}})) << 1 << "A" << 0;
+    // Texts and numbers as the reader takes them apart.
+    const auto named = [](const QByteArray &nameValue, const QByteArray &versionValue) {
+        return QByteArray::fromHex("a1" "67") + "presets" + QByteArray::fromHex("81" "a2" "63") + "nam" + nameValue
+            + QByteArray::fromHex("63") + "ver" + versionValue;
+    };
+    QTest::newRow("text beyond ASCII")
+        << named(QByteArray::fromHex("64") + "Zo\xc3\xab", QByteArray::fromHex("61") + "1") << 1 << QString::fromUtf8("Zo\xc3\xab") << 1;
+    QTest::newRow("text in chunks")
+        << named(QByteArray::fromHex("7f" "62") + "Al" + QByteArray::fromHex("64") + "ph\xc3\xa9" + QByteArray::fromHex("ff"),
+                 QByteArray::fromHex("7f" "61") + "1" + QByteArray::fromHex("61") + "2" + QByteArray::fromHex("ff"))
+        << 1 << QString::fromUtf8("Alph\xc3\xa9") << 12;
+    QTest::newRow("text that is not UTF-8 makes the file unreadable")
+        << named(QByteArray::fromHex("63") + "A\xff" "B", QByteArray::fromHex("61") + "1") << 0 << "" << 0;
+    QTest::newRow("integer text with leading zeros")
+        << named(QByteArray::fromHex("61") + "A", QByteArray::fromHex("64") + "0012") << 1 << "A" << 12;
+    QTest::newRow("negative integer text")
+        << named(QByteArray::fromHex("61") + "A", QByteArray::fromHex("62") + "-3") << 1 << "A" << -3;
+    QTest::newRow("ten-digit integer text")
+        << named(QByteArray::fromHex("61") + "A", QByteArray::fromHex("6a") + "1234567890") << 1 << "A" << 1234567890;
 }
 
 void TestStore::reading()

@@ -23,6 +23,11 @@ private slots:
     void statusLeavesReadyWhenTheDeviceQuits();
     void setupFieldsAndTheWorkTabTitle();
     void machineTableOpensNoEditor();
+    void firstAnnouncementIsTakenWithoutAPollTick();
+    void machineAddedByHandStartsThePollTick();
+    void deletingTheLastMachineStopsThePollTick_data();
+    void deletingTheLastMachineStopsThePollTick();
+    void idleRefreshTickSleepsUntilInput();
 };
 
 void TestDevicePage::addWithFiveMachinesDropsTheLast()
@@ -266,3 +271,87 @@ void TestDevicePage::machineTableOpensNoEditor()
 
 QTEST_MAIN(TestDevicePage)
 #include "tst_devicepage.moc"
+
+void TestDevicePage::firstAnnouncementIsTakenWithoutAPollTick()
+{
+    openWindow(false);
+    QVERIFY(!window->pollTickRunning());
+    SimulatedDevice *device = addDevice(31001);
+    QVERIFY(device);
+    QTRY_COMPARE(window->machineList().count(), 1);
+    QCOMPARE(window->machineList().records().first().serialNumber, QString("31001"));
+    QVERIFY(window->pollTickRunning());
+    // The tick that now runs connects the announced device.
+    QTRY_VERIFY_WITH_TIMEOUT(device->hasClient(), DeviceUp);
+}
+
+void TestDevicePage::machineAddedByHandStartsThePollTick()
+{
+    openWindow(false);
+    showPage(7);
+    QVERIFY(!window->pollTickRunning());
+    get<QLineEdit>("lineEdit_manulaIP")->setText("127.0.9.20");
+    click("pushButton_addMachine");
+    QVERIFY(window->pollTickRunning());
+    QCOMPARE(window->machineList().count(), 1);
+}
+
+void TestDevicePage::deletingTheLastMachineStopsThePollTick_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("never connected") << false;
+    QTest::newRow("connected to its device") << true;
+}
+
+void TestDevicePage::deletingTheLastMachineStopsThePollTick()
+{
+    QFETCH(bool, connected);
+    openWindow(false);
+    showPage(7);
+    SimulatedDevice *device = nullptr;
+    if (connected) {
+        device = addDevice(31002);
+        QVERIFY(device);
+        QTRY_VERIFY_WITH_TIMEOUT(device->hasClient(), DeviceUp);
+    } else {
+        get<QLineEdit>("lineEdit_manulaIP")->setText("127.0.9.21");
+        click("pushButton_addMachine");
+    }
+    window->onRefreshTick();
+    machineTable()->selectRow(0);
+    std::unique_ptr<QSignalSpy> closed;
+    if (device)
+        closed = std::make_unique<QSignalSpy>(device, &SimulatedDevice::clientDisconnected);
+    click("pushButton_workDelete");
+    QCOMPARE(window->machineList().count(), 0);
+    if (closed) {
+        // The session is still letting go of the device: the tick steps it until it has.
+        QVERIFY(window->pollTickRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(closed->count() >= 1, 10000);
+    }
+    QTRY_VERIFY(!window->pollTickRunning());
+    for (int slot = 0; slot < DeviceSlots::Count; ++slot)
+        QVERIFY(!window->slotsOfDevices().session(slot).isConnected());
+}
+
+void TestDevicePage::idleRefreshTickSleepsUntilInput()
+{
+    openWindow(false);
+    showPage(0);
+    // Without machines, popups or input it falls asleep after a couple of seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->refreshTickRunning(), 5000);
+    QTest::mouseClick(get<QTabWidget>("MainPage")->tabBar(), Qt::LeftButton);
+    QVERIFY(window->refreshTickRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->refreshTickRunning(), 5000);
+    window->showPopup("news");
+    QVERIFY(window->refreshTickRunning());
+    // It counts the popup down and closes it.
+    QTRY_VERIFY_WITH_TIMEOUT(!get<QWidget>("popup")->isVisible(), 10000);
+    // A machine wakes it for the sessions' notices and keeps it awake.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->refreshTickRunning(), 5000);
+    addDevice(31003);
+    QTRY_COMPARE(window->machineList().count(), 1);
+    QVERIFY(window->refreshTickRunning());
+    QTest::qWait(2500);
+    QVERIFY(window->refreshTickRunning());
+}

@@ -55,6 +55,8 @@ private slots:
     void cleanupTestCase();
 
     void window();
+    void paperOnEveryPage_data();
+    void paperOnEveryPage();
     void pages_data();
     void pages();
     void controls_data();
@@ -99,7 +101,26 @@ void TestForms::window()
     QCOMPARE(main->objectName(), QString("MainWindow"));
     QCOMPARE(main->windowTitle(), QString("VorelStudio"));
     QCOMPARE(main->size(), QSize(1097, 753)); // no settings file: the designed size
-    QCOMPARE(main->styleSheet(), QString("background-color: rgb(255, 252, 246);"));
+    // The paper colour behind pages, fields, tables and buttons comes from the window's palette.
+    QVERIFY(main->styleSheet().isEmpty());
+    const QColor paper(255, 252, 246);
+    for (const char *name : {"MainPage", "tableWidget_work", "lineEdit_client_name", "pushButton_about"}) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+                QCOMPARE(find(name)->palette().color(group, role), paper);
+        }
+    }
+    // Style sheets only where a widget needs its own look: no other widget of the window (its
+    // dialogs have looks of their own) gets a style-sheet style, which is slow to polish.
+    const QList<const QWidget *> styled{main->findChild<QTabWidget *>("MainPage")->tabBar(), find("popupLabel")};
+    for (const QWidget *widget : main->findChildren<QWidget *>()) {
+        if (!widget->testAttribute(Qt::WA_StyleSheet))
+            continue;
+        const QWidget *owner = widget;
+        while (!styled.contains(owner) && !owner->isWindow())
+            owner = owner->parentWidget();
+        QVERIFY2(owner != main, qPrintable(widget->objectName() + " " + widget->metaObject()->className()));
+    }
     QCOMPARE(main->centralWidget()->objectName(), QString("centralwidget"));
     QVERIFY(main->centralWidget()->findChild<QFrame *>("frame_26"));
     QCOMPARE(main->findChild<QFrame *>("frame_26")->findChild<QTabWidget *>()->objectName(), QString("MainPage"));
@@ -110,6 +131,47 @@ void TestForms::window()
     QCOMPARE(pages->tabBar()->styleSheet(), QString("QTabBar::tab { height: 40px; }"));
     // The Tools page keeps its buttons where they were put.
     QVERIFY(!find("tab_maintenance")->layout());
+}
+
+void TestForms::paperOnEveryPage_data()
+{
+    QTest::addColumn<int>("page");
+    for (int page = 0; page < 9; ++page)
+        QTest::addRow("page %d", page) << page;
+}
+
+// The paper behind the page, in every empty table and under every button face, as the window
+// looked when a window-wide style sheet gave it.
+void TestForms::paperOnEveryPage()
+{
+    QFETCH(int, page);
+    auto *pages = main->findChild<QTabWidget *>("MainPage");
+    pages->setCurrentIndex(page);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    const QImage shot = main->grab().toImage();
+    const auto colourAt = [&](const QWidget *widget, QPoint at) { return shot.pixelColor(widget->mapTo(main, at)); };
+    const QColor paper(255, 252, 246);
+
+    QCOMPARE(colourAt(pages->currentWidget(), QPoint(2, 2)), paper);
+    int tables = 0;
+    for (const QAbstractItemView *view : pages->currentWidget()->findChildren<QAbstractItemView *>()) {
+        if (!view->isVisible() || qobject_cast<const QHeaderView *>(view) || view->model()->rowCount() > 0)
+            continue;
+        const QWidget *viewport = view->viewport();
+        QCOMPARE(colourAt(viewport, QPoint(viewport->width() / 2, viewport->height() - 5)), paper);
+        ++tables;
+    }
+    int buttons = 0;
+    for (const QPushButton *button : pages->currentWidget()->findChildren<QPushButton *>()) {
+        // The application style shades the face from this colour.
+        QCOMPARE(button->palette().color(button->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Button),
+                 paper);
+        ++buttons;
+    }
+    QVERIFY(page == 8 || buttons > 0 || tables > 0);
+    main->hide();
+    pages->setCurrentIndex(0);
 }
 
 void TestForms::pages_data()
@@ -382,8 +444,8 @@ void TestForms::choices()
     QCOMPARE(logs->horizontalHeaderItem(1)->text(), QString("Log"));
     QCOMPARE(logs->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(logs->selectionMode(), QAbstractItemView::SingleSelection);
-    QCOMPARE(main->findChild<QTableWidget *>("tableWidget_work")->styleSheet(),
-             QString("alternate-background-color: rgb(255, 255, 255);"));
+    QCOMPARE(main->findChild<QTableWidget *>("tableWidget_work")->palette().color(QPalette::AlternateBase),
+             QColor(255, 255, 255));
 }
 
 void TestForms::aboutDialogShowsTheBuild()
