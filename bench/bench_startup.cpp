@@ -149,7 +149,7 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.debug=false\nvorel.*.warning=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.warning=false"));
     QTemporaryDir home;
     if (!home.isValid())
         return 1;

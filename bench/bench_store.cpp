@@ -7,7 +7,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QFile>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +40,6 @@ double bestOf(int runs, const std::function<void()> &work)
 
 int main()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.debug=false"));
     QRandomGenerator rng(42);
     PresetBase base;
     for (int i = 0; i < 5000; ++i) {
