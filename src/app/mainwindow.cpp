@@ -5,6 +5,7 @@
 #include "app/windowplacement.h"
 #include "pages/clientpages.h"
 #include "pages/devicepage.h"
+#include "devices/devicetexts.h"
 #include "library/filedownloader.h"
 #include "library/genuinedownload.h"
 #include "pages/presetpages.h"
@@ -248,11 +249,6 @@ void MainWindow::setProgramTabTitle(const QString &name)
     ui->MainPage->setTabText(3, TabTitles::program(name));
 }
 
-void MainWindow::setWorkTabTitle(const QString &name)
-{
-    ui->MainPage->setTabText(6, TabTitles::work(name));
-}
-
 void MainWindow::updateWorkTabTitle(int machineCount, const QString &selectedNickname)
 {
     if (const std::optional<QString> title = TabTitles::workForMachines(machineCount, selectedNickname))
@@ -385,7 +381,7 @@ void MainWindow::showDeviceNotices(const QList<DeviceNotices::MachineNotice> &ma
 {
     const DeviceNotices::Line line = DeviceNotices::buildLine(machines);
     for (int index : line.disconnected) {
-        ui->label_work_remainingTime->setText(QStringLiteral("--"));
+        ui->label_work_remainingTime->setText(remainingUnknownText());
         resetSequencer(machines.at(index).slot);
     }
     if (line.changed)
