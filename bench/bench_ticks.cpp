@@ -2,7 +2,8 @@
 // loopback address announcing to this process (so the devices' own work is not counted here):
 //  - one poll tick, and one refresh tick on pages 0, 6 and 7, called by hand between event-loop
 //    turns so only the tick itself is timed;
-//  - the Work page's refresh while a 20-line list runs on the selected machine;
+//  - the Work page's refresh while a 20-line list runs on the selected machine, and the run
+//    timeline's share of it;
 //  - the device page's refresh with 500 log lines per machine, the table rebuilt on every tick;
 //  - the process CPU of the running window's poll timer against a bare 25 ms timer, both measured
 //    over the same wall time in this run.
@@ -12,6 +13,8 @@
 #include "devices/loglist.h"
 #include "library/presetbase.h"
 #include "library/programbase.h"
+#include "pages/worktimeline.h"
+#include "widgets/timelinewidget.h"
 #include "cputime.h"
 #include "loopback.h"
 
@@ -193,6 +196,15 @@ int main(int argc, char *argv[])
         return 1;
     }
     printRefresh("refresh tick, Work page, 20 lines running", time(200, [&] { window.onRefreshTick(); }));
+    // The run timeline's share of that tick: built and compared on every tick, painted on change.
+    if (auto *timeline = window.findChild<TimelineWidget *>(QStringLiteral("timeline_work"))) {
+        QList<int> barMachines;
+        printRefresh("  its timeline, built and compared", time(200, [&] {
+                         timeline->setTimeline(WorkTimeline::build(window.machineList(), window.slotsOfDevices(), 0,
+                                                                   timeline->timeline(), barMachines));
+                     }));
+        printRefresh("  its timeline, one repaint", time(50, [&] { timeline->repaint(); }));
+    }
 
     // The device page with 500 log lines per machine, rebuilt on every tick. Entering the page
     // builds the whole log table once; the ticks then add what is new.

@@ -8,6 +8,8 @@
 #include "settings/settings.h"
 #include "work/worklist.h"
 
+#include <QBuffer>
+
 #include <cstdint>
 
 namespace {
@@ -18,7 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const bool silenced = (qInstallMessageHandler(quiet), true);
     Q_UNUSED(silenced)
-    const QJsonObject root = Backup::decode(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    Backup::clientCount(buffer); // what the list of automatic backups shows
+    const QJsonObject root = Backup::decode(bytes);
     if (!Backup::refusal(root).isEmpty())
         return 0;
     ClientBase clients;

@@ -3,6 +3,7 @@
 #include "library/genuinedownload.h"
 #include "widgets/desktopservices.h"
 #include "widgets/appidentity.h"
+#include "widgets/translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -47,13 +48,7 @@ int main(int argc, char *argv[])
     parser.process(app); // --help-all and any mistake in the options print and exit here
 
     QTranslator translator;
-    for (const QString &locale : QLocale::system().uiLanguages()) {
-        const QString baseName = QStringLiteral("VorelStudio_") + QLocale(locale).name();
-        if (translator.load(QStringLiteral(":/i18n/") + baseName)) {
-            app.installTranslator(&translator);
-            break;
-        }
-    }
+    Translations::install(app, translator, QLocale::system());
 
     QApplication::setFont(QFont(QStringLiteral("Arial"), 13));
 

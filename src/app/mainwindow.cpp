@@ -4,6 +4,7 @@
 #include "pages/tabtitles.h"
 #include "app/windowplacement.h"
 #include "pages/clientpages.h"
+#include "pages/clientreportpage.h"
 #include "pages/devicepage.h"
 #include "devices/devicetexts.h"
 #include "library/filedownloader.h"
@@ -11,6 +12,7 @@
 #include "pages/presetpages.h"
 #include "pages/programpages.h"
 #include "pages/toolspage.h"
+#include "settings/autobackup.h"
 #include "store/logging.h"
 #include "ui_mainwindow.h"
 #include "widgets/aboutdialog.h"
@@ -146,6 +148,16 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
         Backup::Data{clients, programs, presets, genuinePresets, workList, machines, settings, &machineSlots},
         toPopup);
     toolsPage->setGenuineReplaced([this] { presetPages->genuineReplaced(); });
+    clientReportPage = std::make_unique<ClientReportPage>(*ui, *this, clients, settings, *services, toPopup);
+    toolsPage->setDevicesOnAir([this] { return devicesOnAir(); });
+    toolsPage->setBackupSettingsChanged([this] { startDailyBackup(); });
+    autoBackup = new AutoBackup(clock, this);
+    autoBackup->setFolder(AutoBackup::folderIn(settings.backupDir()));
+    connect(autoBackup, &AutoBackup::finished, this, [this](const QString &, const QString &failure) {
+        if (!failure.isEmpty())
+            showPopup(tr("Daily backup not written: %1").arg(failure));
+    });
+    startDailyBackup();
 
     // Placed once the pages are filled: their two-line tab titles raise the minimum height.
     restoreWindowGeometry(settingsRead);
@@ -158,6 +170,29 @@ MainWindow::~MainWindow()
     saveMachines();
     settings.setGeometry(saveGeometry());
     settings.saveSettings();
+    // A day begun with the window open gets its backup now; shutdown waits for it only briefly.
+    startDailyBackup();
+    autoBackup->finish(std::chrono::seconds(3));
+}
+
+void MainWindow::startDailyBackup()
+{
+    if (settings.dailyBackups() && !autoBackup->busy() && autoBackup->todaysMissing())
+        autoBackup->start(Backup::taken({clients, programs, presets, genuinePresets, workList, machines, settings}),
+                          settings.backupsKept());
+}
+
+QStringList MainWindow::devicesOnAir() const
+{
+    QStringList names;
+    for (int i = 0; i < qMin(machines.count(), deviceSlots); ++i) {
+        // A run that is starting counts: its device is about to transmit.
+        const Vorel *session = machineSlots.sessionOf(i);
+        const Sequencer *sequencer = machineSlots.sequencerOf(i);
+        if ((session && session->isOnAir()) || (sequencer && sequencer->running()))
+            names << machines.records().at(i).name;
+    }
+    return names;
 }
 
 void MainWindow::programToWork(int row)

@@ -22,7 +22,9 @@
 #include <memory>
 
 class AboutDialog;
+class AutoBackup;
 class ClientPages;
+class ClientReportPage;
 class DevicePage;
 class DialogNotes;
 class FileDownloader;
@@ -66,6 +68,7 @@ public:
     DeviceSlots &slotsOfDevices() { return machineSlots; }
     FileDownloader &fileDownloader() { return *downloader; }
     quint16 discoveryPort() const { return broadcastUdp.localPort(); }
+    AutoBackup &dailyBackups() { return *autoBackup; }
 
     // Turns the program at a row of the program selection table into the selected machine's work
     // list and shows the Work page. The program pages and the history's Renew come here.
@@ -110,6 +113,10 @@ private:
     void storeAcceptedNote();
     // Tells once which files were found damaged and where they were kept.
     void showDamageReport();
+    // Today's daily backup, when it is on and missing, written in the background.
+    void startDailyBackup();
+    // The devices on air or about to be, by machine name.
+    QStringList devicesOnAir() const;
 
     // The device side: the machine list, the five sessions and their sequencers.
     void loadMachines();
@@ -163,4 +170,6 @@ private:
     std::unique_ptr<WorkPage> workPage;
     std::unique_ptr<DevicePage> devicePage;
     std::unique_ptr<ToolsPage> toolsPage;
+    std::unique_ptr<ClientReportPage> clientReportPage;
+    AutoBackup *autoBackup = nullptr;
 };

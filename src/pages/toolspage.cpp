@@ -3,12 +3,21 @@
 #include "library/filedownloader.h"
 #include "library/genuinedownload.h"
 #include "library/presetbase.h"
+#include "settings/autobackup.h"
 #include "settings/settings.h"
 #include "store/logging.h"
 #include "ui_mainwindow.h"
 #include "widgets/pageservices.h"
 
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QLocale>
+#include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +25,13 @@ const QString csvCaption = QStringLiteral("csv file");
 const QString csvFilter = QStringLiteral("csv files (*.csv)");
 const QString backupCaption = QStringLiteral("backup file");
 const QString backupFilter = QStringLiteral("backup files (*.bkp)");
+
+QString clientsText(int count)
+{
+    if (count < 0)
+        return ToolsPage::tr("not a backup");
+    return count == 1 ? ToolsPage::tr("1 client") : ToolsPage::tr("%1 clients").arg(count);
+}
 
 } // namespace
 
@@ -36,6 +52,29 @@ ToolsPage::ToolsPage(Ui::MainWindow &ui, QWidget &window, PageServices &services
     wire(ui.pushButton_Update_Preset, [this] { on_pushButton_Update_Preset_clicked(); });
     wire(ui.pushButton_backup, [this] { on_pushButton_backup_clicked(); });
     wire(ui.pushButton_restore, [this] { on_pushButton_restore_clicked(); });
+
+    showBackupSettings();
+    QObject::connect(ui.checkBox_dailyBackups, &QCheckBox::toggled, ui.checkBox_dailyBackups, [this](bool on) {
+        this->data.settings.setDailyBackups(on);
+        this->data.settings.saveSettings();
+        showBackupSettings();
+        if (backupSettingsChanged)
+            backupSettingsChanged();
+    });
+    QObject::connect(ui.spinBox_backupsKept, &QSpinBox::valueChanged, ui.spinBox_backupsKept, [this](int count) {
+        this->data.settings.setBackupsKept(count);
+        this->data.settings.saveSettings();
+    });
+}
+
+void ToolsPage::showBackupSettings()
+{
+    const QSignalBlocker checkBox(ui.checkBox_dailyBackups);
+    const QSignalBlocker spinBox(ui.spinBox_backupsKept);
+    ui.checkBox_dailyBackups->setChecked(data.settings.dailyBackups());
+    ui.spinBox_backupsKept->setRange(Settings::MinBackupsKept, Settings::MaxBackupsKept);
+    ui.spinBox_backupsKept->setValue(data.settings.backupsKept());
+    ui.spinBox_backupsKept->setEnabled(data.settings.dailyBackups());
 }
 
 void ToolsPage::on_pushButton_import_clicked()
@@ -96,18 +135,111 @@ void ToolsPage::on_pushButton_backup_clicked()
     showPopup(failure.isEmpty() ? QStringLiteral("Backup saved") : QStringLiteral("Backup not saved: ") + failure);
 }
 
+bool ToolsPage::refusedWhileOnAir()
+{
+    const QStringList onAir = devicesOnAir ? devicesOnAir() : QStringList();
+    if (onAir.isEmpty())
+        return false;
+    qCWarning(lcSettings) << "Restore refused while on air:" << onAir;
+    showPopup(tr("Not restored while a device transmits (%1): stop it first, a restore restarts the application.")
+                  .arg(onAir.join(QStringLiteral(", "))));
+    return true;
+}
+
+ToolsPage::Choice ToolsPage::chooseBackup()
+{
+    // The automatic backups, newest first, so a slip of yesterday is near the top.
+    const QString folder = AutoBackup::folderIn(data.settings.backupDir());
+    QList<std::pair<QDateTime, QString>> automatic;
+    for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("*.bkp")}, QDir::Files)) {
+        const QDateTime made = AutoBackup::madeAt(file.fileName());
+        if (made.isValid())
+            automatic.append({made, file.fileName()});
+    }
+    std::sort(automatic.begin(), automatic.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+
+    QList<Choice> choices;
+    QStringList items;
+    const QLocale locale;
+    for (const auto &[made, name] : std::as_const(automatic)) {
+        const QString path = folder + name;
+        const bool daily = AutoBackup::isDailyName(name);
+        const QString when = made.toString(daily ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QString size = locale.formattedDataSize(QFileInfo(path).size(), 1, QLocale::DataSizeTraditionalFormat);
+        items << (daily ? tr("%1 · %2 · %3") : tr("%1 before a restore · %2 · %3"))
+                     .arg(when, size, clientsText(Backup::clientCount(path)));
+        choices.append({path, when});
+    }
+
+    Choice chosen;
+    if (!items.isEmpty()) {
+        items << tr("Other file…");
+        const int picked = services.choose(&window, tr("Restore"), tr("Backup to restore:"), items);
+        if (picked < 0 || picked >= items.size())
+            return {};
+        if (picked < choices.size())
+            return choices.at(picked);
+    }
+    chosen.path = services.openFileName(&window, backupCaption, data.settings.backupDir(), backupFilter);
+    if (!chosen.path.isEmpty())
+        chosen.made = QFileInfo(chosen.path).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    return chosen;
+}
+
+QString ToolsPage::keepCurrentData()
+{
+    const QString folder = AutoBackup::folderIn(data.settings.backupDir());
+    if (!QDir().mkpath(folder))
+        return tr("the folder %1 could not be made").arg(QDir::toNativeSeparators(folder));
+    // Never over an earlier one: each holds the data some restore replaced.
+    QDateTime when = QDateTime::currentDateTime();
+    while (QFileInfo::exists(folder + AutoBackup::beforeRestoreName(when)))
+        when = when.addSecs(1);
+    data.settings.setGeometry(window.saveGeometry());
+    return Backup::writeFile(folder + AutoBackup::beforeRestoreName(when), Backup::build(data));
+}
+
 void ToolsPage::on_pushButton_restore_clicked()
 {
-    const QString path = services.openFileName(&window, backupCaption, data.settings.backupDir(), backupFilter);
+    if (refusedWhileOnAir())
+        return;
+    const Choice choice = chooseBackup();
+    if (choice.path.isEmpty())
+        return; // cancelled: nothing changes, nothing restarts
     QJsonObject root;
-    Backup::readFile(path, root); // unreadable or cancelled: nothing to restore, but still a restart
+    if (!Backup::readFile(choice.path, root)) {
+        showPopup(tr("Backup not restored: the file could not be read"));
+        return;
+    }
+    if (root.isEmpty()) {
+        showPopup(tr("Backup not restored: the file is not a backup"));
+        return;
+    }
     const QString refusal = Backup::refusal(root);
     if (!refusal.isEmpty()) {
         qCWarning(lcSettings) << "Backup not restored:" << refusal;
         showPopup(QStringLiteral("Backup not restored: ") + refusal);
         return;
     }
-    Backup::restore(data, root);
+    const QString question = tr("Replace all clients, presets, programs and machines with the backup of %1? "
+                                "The current data is kept as a backup.")
+                                 .arg(choice.made);
+    if (!services.confirm(&window, tr("Restore"), question, tr("Restore")))
+        return;
+    // A device may have started while the questions were open.
+    if (refusedWhileOnAir())
+        return;
+
+    if (const QString failure = keepCurrentData(); !failure.isEmpty()) {
+        qCWarning(lcSettings) << "Backup not restored: the current data could not be kept:" << failure;
+        showPopup(tr("Backup not restored: the current data could not be kept as a backup (%1)").arg(failure));
+        return;
+    }
+    if (const QString failure = Backup::restore(data, root); !failure.isEmpty()) {
+        qCWarning(lcSettings) << "Backup not restored:" << failure;
+        showPopup(tr("Backup not restored, nothing was changed: %1").arg(failure));
+        return;
+    }
     if (!data.settings.geometry().isEmpty())
         window.restoreGeometry(data.settings.geometry());
     services.restartApplication();

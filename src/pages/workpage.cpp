@@ -3,6 +3,7 @@
 #include "pages/columnwidths.h"
 #include "clients/clientbase.h"
 #include "pages/devicepage.h"
+#include "pages/worktimeline.h"
 #include "devices/deviceslots.h"
 #include "devices/devicetexts.h"
 #include "devices/machinelist.h"
@@ -13,9 +14,12 @@
 #include "ui_mainwindow.h"
 #include "widgets/progressbardelegate.h"
 #include "widgets/tablecolumns.h"
+#include "widgets/timelinewidget.h"
 #include "work/programtowork.h"
 #include "work/sequencer.h"
 #include "work/transmitlimit.h"
+
+#include <QBoxLayout>
 
 namespace {
 
@@ -39,6 +43,13 @@ WorkPage::WorkPage(Ui::MainWindow &ui, Data data, const DevicePage &devicePage, 
     connect(ui.pushButton_work_stop, &QPushButton::clicked, this, &WorkPage::on_pushButton_work_stop_clicked);
     connect(ui.tableWidget_work, &QTableWidget::itemSelectionChanged, this,
             &WorkPage::on_tableWidget_work_itemSelectionChanged);
+
+    // The run timeline sits above the work table, in the table's own group.
+    timeline = new TimelineWidget(ui.tableWidget_work->parentWidget());
+    if (auto *box = qobject_cast<QBoxLayout *>(ui.tableWidget_work->parentWidget()->layout()))
+        box->insertWidget(box->indexOf(ui.tableWidget_work), timeline);
+    connect(timeline, &TimelineWidget::segmentClicked, this, &WorkPage::on_timeline_work_segmentClicked);
+    connect(timeline, &TimelineWidget::barClicked, this, &WorkPage::on_timeline_work_barClicked);
 }
 
 WorkList *WorkPage::selectedWork() const
@@ -89,6 +100,7 @@ void WorkPage::showWorkPage()
         ui.label_programNotes->setText(work->headerNotes());
     }
     fillWorkTable();
+    updateTimeline();
 }
 
 void WorkPage::fillWorkTable()
@@ -136,6 +148,7 @@ void WorkPage::refreshColumns()
 void WorkPage::refresh()
 {
     refreshColumns();
+    updateTimeline();
     const int machine = devicePage.selectedMachine();
     if (machine < 0) {
         disableTransmit();
@@ -220,4 +233,27 @@ void WorkPage::on_tableWidget_work_itemSelectionChanged()
         return;
     const QList<QTableWidgetSelectionRange> ranges = ui.tableWidget_work->selectedRanges();
     m_selectedWorkRow = ranges.isEmpty() ? 0 : ranges.first().topRow();
+}
+
+void WorkPage::updateTimeline()
+{
+    timeline->setTimeline(WorkTimeline::build(data.machines, data.machineSlots, devicePage.selectedMachine(),
+                                              timeline->timeline(), timelineMachines));
+}
+
+void WorkPage::on_timeline_work_segmentClicked(int bar, int segment)
+{
+    if (bar < 0 || bar >= timelineMachines.size() || timelineMachines.at(bar) != devicePage.selectedMachine())
+        return;
+    if (segment >= 0 && segment < ui.tableWidget_work->rowCount())
+        ui.tableWidget_work->selectRow(segment);
+}
+
+void WorkPage::on_timeline_work_barClicked(int bar)
+{
+    if (bar < 0 || bar >= timelineMachines.size() || timelineMachines.at(bar) == devicePage.selectedMachine())
+        return;
+    // The machine table's selection is the selected machine; the device page follows it.
+    ui.tableWidget_machinesSelection->selectRow(timelineMachines.at(bar));
+    showWorkPage();
 }

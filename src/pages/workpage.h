@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -13,6 +14,7 @@ class PresetBase;
 class ProgramBase;
 class ProgressBarDelegate;
 class Settings;
+class TimelineWidget;
 class WorkList;
 
 namespace Ui {
@@ -59,6 +61,12 @@ public:
     void on_pushButton_work_start_clicked();
     void on_pushButton_work_stop_clicked();
     void on_tableWidget_work_itemSelectionChanged();
+    void on_timeline_work_segmentClicked(int bar, int segment);
+    void on_timeline_work_barClicked(int bar);
+
+    // Builds the run timeline from the machines and their sequencers; the widget repaints only
+    // when it changed.
+    void updateTimeline();
 
 private:
     WorkList *selectedWork() const;
@@ -72,6 +80,8 @@ private:
     const DevicePage &devicePage;
     Popup popup;
     ProgressBarDelegate *progressDelegate = nullptr;
+    TimelineWidget *timeline = nullptr;
+    QList<int> timelineMachines; // the machine index of each bar
     int m_selectedWorkRow = 0;
     bool m_filling = false; // the fill's own selection changes are not the user's
     bool m_wasRunning = false;

@@ -80,6 +80,8 @@ void Settings::writeJson(QJsonObject &object) const
     object.insert(QLatin1StringView("presetsGenuine"), QString::number(m_presetsGenuine));
     object.insert(QLatin1StringView("programsGenuine"), m_programsGenuine ? QStringLiteral("1") : QStringLiteral("0"));
     object.insert(QLatin1StringView("operator"), QJsonObject{{QStringLiteral("typ"), m_operatorName}});
+    object.insert(QLatin1StringView("dailyBackups"), m_dailyBackups ? QStringLiteral("1") : QStringLiteral("0"));
+    object.insert(QLatin1StringView("backupsKept"), QString::number(m_backupsKept));
 }
 
 void Settings::readJson(const QJsonObject &object)
@@ -102,6 +104,20 @@ void Settings::readStored(const StoredObject &object)
         m_presetsGenuine = text == QLatin1StringView("2") ? 2 : text == QLatin1StringView("1") ? 1 : 0;
     if (Fields::readText(object, QLatin1StringView("programsGenuine"), text))
         m_programsGenuine = text == QLatin1StringView("1");
+    if (Fields::readText(object, QLatin1StringView("dailyBackups"), text)) {
+        bool ok = false;
+        const int value = text.toInt(&ok, 10);
+        m_dailyBackups = ok && value != 0;
+    }
+    if (Fields::readText(object, QLatin1StringView("backupsKept"), text)) {
+        bool ok = false;
+        const int count = text.toInt(&ok, 10);
+        if (ok && count >= MinBackupsKept && count <= MaxBackupsKept)
+            m_backupsKept = count;
+        else
+            qCWarning(lcSettings) << "backupsKept" << text.left(20) << "is not a number from" << MinBackupsKept
+                                  << "to" << MaxBackupsKept << "- keeping" << m_backupsKept;
+    }
     if (const StoredObject *operatorObject = object.object(QLatin1StringView("operator")))
         Fields::readText(*operatorObject, QLatin1StringView("typ"), m_operatorName);
 }

@@ -44,6 +44,12 @@ public:
     void setMachineIP(const QString &ip) { m_machineIP = ip; }
     bool machineAutoconnect() const { return m_machineAutoconnect; }
     void setMachineAutoconnect(bool on) { m_machineAutoconnect = on; }
+    bool dailyBackups() const { return m_dailyBackups; }
+    void setDailyBackups(bool on) { m_dailyBackups = on; }
+    static constexpr int MinBackupsKept = 1;
+    static constexpr int MaxBackupsKept = 365;
+    int backupsKept() const { return m_backupsKept; }
+    void setBackupsKept(int count) { m_backupsKept = qBound(MinBackupsKept, count, MaxBackupsKept); }
 
 private:
     QString m_operatorName;
@@ -53,6 +59,9 @@ private:
     QString m_machineIP;
     // What a first start gives; a file that lacks the key keeps it.
     bool m_machineAutoconnect = true;
+    // A file written before these keys existed keeps them on, 14.
+    bool m_dailyBackups = true;
+    int m_backupsKept = 14;
     QString m_appDataDir;
     QString m_documentsDir;
     DataFile m_file;

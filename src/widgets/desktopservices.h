@@ -11,6 +11,7 @@ public:
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
     bool confirm(QWidget *parent, const QString &title, const QString &question, const QString &acceptText) override;
+    int choose(QWidget *parent, const QString &title, const QString &label, const QStringList &items) override;
     void restartApplication() override;
     QUrl presetsUrl() const override { return url; }
 

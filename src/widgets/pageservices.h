@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWidget;
@@ -20,6 +21,10 @@ public:
     // Asks before something that cannot be undone. True only when the operator chose
     // `acceptText`; Cancel is the default button, so Enter or Esc changes nothing.
     virtual bool confirm(QWidget *parent, const QString &title, const QString &question, const QString &acceptText) = 0;
+
+    // Lets the operator pick one of `items` (the first is preselected); the index picked, or -1
+    // when cancelled.
+    virtual int choose(QWidget *parent, const QString &title, const QString &label, const QStringList &items) = 0;
 
     // Starts a fresh instance of the application and ends this one the normal way.
     virtual void restartApplication() = 0;

@@ -9,6 +9,7 @@
 
 #include "testfiles.h"
 
+#include <QCborStreamWriter>
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QJsonArray>
@@ -36,6 +37,30 @@ struct Installation {
     }
 
     Backup::Data data() { return {clients, programs, presets, genuine, work, machines, settings}; }
+
+    // Every base and the settings as the application reads them at its start.
+    void reload()
+    {
+        presets.readBase();
+        genuine.readBase();
+        programs.readBase();
+        clients.readBase();
+        work.readBase();
+        machines.load();
+        settings.readSettings();
+    }
+
+    // Every base, the settings and the client files written by the application itself.
+    void saveAll()
+    {
+        QVERIFY(presets.saveBase());
+        QVERIFY(genuine.saveBase());
+        QVERIFY(programs.saveBase());
+        QVERIFY(clients.saveBase());
+        QVERIFY(work.saveBase());
+        QVERIFY(machines.saveBase());
+        QVERIFY(settings.saveSettings());
+    }
 
     // A client with a file holding one history note, one preset and one program, all named after it.
     void addClient(const QString &name, const QString &fileId)
@@ -118,6 +143,12 @@ private slots:
     void backupFile();
     void hostileBytes_data();
     void hostileBytes();
+    void backupOfAnEarlierBuildRestoresUnchanged();
+    void commitBrokenOffAtEveryStepChangesNothing();
+    void folderInTheWayChangesNothing();
+    void backupBeforeRestoreBringsTheDataBackByteForByte();
+    void clientCount_data();
+    void clientCount();
 };
 
 void TestBackup::initTestCase()
@@ -395,6 +426,190 @@ void TestBackup::hostileBytes()
     QFETCH(QByteArray, bytes);
     QFETCH(QJsonObject, expected);
     QCOMPARE(Backup::decode(bytes), expected);
+}
+
+// A backup written by 6.9.2 (tests/settings/fixtures): restored by this build and backed up
+// again, it gives the same bytes, but for the settings keys added since, which an older build
+// ignores.
+void TestBackup::backupOfAnEarlierBuildRestoresUnchanged()
+{
+    const QByteArray fixture = TestFiles::readBytes(QFINDTESTDATA("fixtures/written-by-6.9.2.bkp"));
+    QVERIFY(!fixture.isEmpty());
+    const QJsonObject root = Backup::decode(fixture);
+    QCOMPARE(root.value("History").toArray().size(), 2);
+
+    Installation b;
+    b.addClient("Carl", "c3");
+    b.clients.saveBase();
+    QCOMPARE(Backup::refusal(root), QString());
+    Backup::Data data = b.data();
+    QCOMPARE(Backup::restore(data, root), QString());
+    QVERIFY(!QFile::exists(b.dir + "c3.dat"));
+
+    b.reload(); // as the restarted application reads them
+    QCOMPARE(b.settings.operatorName(), QStringLiteral("Olga"));
+    QCOMPARE(b.clients.count(), 2);
+    QJsonObject again = Backup::build(b.data());
+    QJsonObject settings = again.value("Settings").toObject();
+    QCOMPARE(settings.take("dailyBackups").toString(), QStringLiteral("1"));
+    QCOMPARE(settings.take("backupsKept").toString(), QStringLiteral("14"));
+    again.insert("Settings", settings);
+    QCOMPARE(again.keys(), root.keys());
+    for (const QString &key : root.keys())
+        QVERIFY2(again.value(key) == root.value(key), qPrintable(key));
+    QCOMPARE(QCborValue::fromJsonValue(again).toCbor(), fixture);
+}
+
+void TestBackup::commitBrokenOffAtEveryStepChangesNothing()
+{
+    QJsonObject root;
+    {
+        Installation a;
+        a.addClient("Anna", "a1");
+        a.addClient("Bert", "b2");
+        Preset preset;
+        preset.name = "from the backup";
+        a.presets.append(preset);
+        a.settings.setOperatorName("Olga");
+        root = Backup::build(a.data());
+    }
+    Installation b;
+    b.addClient("Carl", "c3");
+    b.addClient("Dora", "a1"); // replaced by the backup's a1
+    Preset preset;
+    preset.name = "mine";
+    b.presets.append(preset);
+    b.saveAll();
+    QFile::remove(b.dir + "genpresets.dat"); // one target that does not exist yet
+    const QMap<QString, QByteArray> before = b.files();
+    const Backup::Plan plan = Backup::plan(b.data(), root);
+    QCOMPARE(plan.removals, QStringList{b.dir + "c3.dat"});
+    QCOMPARE(plan.writes.size(), 9); // two client files, six databases and the settings
+
+    int steps = 0;
+    for (int failAt = 1;; ++failAt) {
+        const Backup::CommitResult result = Backup::commit(plan, failAt);
+        if (result.failure.isEmpty()) {
+            steps = result.steps;
+            QCOMPARE(failAt, steps + 1);
+            break;
+        }
+        QCOMPARE(result.steps, failAt);
+        QVERIFY2(b.files() == before, qPrintable(QString("broken off at step %1: %2").arg(failAt).arg(result.failure)));
+    }
+    // Nine staged writes, seven files set aside (b2.dat and genpresets.dat are new), nine put in
+    // place, one removed.
+    QCOMPARE(steps, 26);
+    for (const auto &[target, bytes] : plan.writes)
+        QCOMPARE(TestFiles::readBytes(target), bytes);
+    QVERIFY(!QFile::exists(b.dir + "c3.dat"));
+    QCOMPARE(QDir(b.dir).entryList(QDir::Files).size(), 9); // nothing left beside them
+    QCOMPARE(firstNote(b.dir + "a1.dat"), QStringLiteral("note of Anna"));
+}
+
+void TestBackup::folderInTheWayChangesNothing()
+{
+    QJsonObject root;
+    {
+        Installation a;
+        a.addClient("Anna", "a1");
+        root = Backup::build(a.data());
+    }
+    Installation b;
+    b.addClient("Carl", "c3");
+    b.saveAll();
+    QVERIFY(QDir().mkpath(b.dir + "a1.dat/inside"));
+    const QMap<QString, QByteArray> before = b.files();
+    Backup::Data data = b.data();
+    const QString failure = Backup::restore(data, root);
+    QVERIFY2(failure.contains("a1.dat"), qPrintable(failure));
+    QCOMPARE(b.files(), before);
+    QCOMPARE(b.clients.records().value(0).name, QStringLiteral("Carl")); // and the bases as they were
+}
+
+void TestBackup::backupBeforeRestoreBringsTheDataBackByteForByte()
+{
+    QJsonObject other;
+    {
+        Installation a;
+        a.addClient("Anna", "a1");
+        other = Backup::build(a.data());
+    }
+    Installation b;
+    b.addClient("Carl", "c3");
+    b.addClient("Dora", "d4");
+    Preset preset;
+    preset.name = "mine";
+    preset.notes = "with ümlauts";
+    b.presets.append(preset);
+    WorkLine line;
+    line.name = "line";
+    b.work.append(line);
+    MachineRecord machine;
+    machine.name = "first";
+    machine.work.append(line);
+    b.machines.append(machine);
+    b.settings.setOperatorName("Olga");
+    b.saveAll();
+    b.reload();
+    const QMap<QString, QByteArray> before = b.files();
+
+    const QJsonObject kept = Backup::decode(QCborValue::fromJsonValue(Backup::build(b.data())).toCbor());
+    Backup::Data data = b.data();
+    QCOMPARE(Backup::restore(data, other), QString());
+    QVERIFY(b.files() != before);
+    QCOMPARE(Backup::restore(data, kept), QString());
+    QCOMPARE(b.files(), before);
+}
+
+void TestBackup::clientCount_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("count");
+
+    const auto clients = [](int n) {
+        QCborArray list;
+        for (int i = 0; i < n; ++i)
+            list.append(QCborMap{{"name", QString::number(i)}});
+        return list;
+    };
+    QTest::newRow("written by the application")
+        << QCborValue::fromJsonValue(QJsonObject{{"Clients", QJsonObject{{"clients", QJsonArray{QJsonObject{}, QJsonObject{}}}, {"version", "1"}}},
+                                                 {"Version", "1"}}).toCbor()
+        << 2;
+    QTest::newRow("other keys first")
+        << QCborValue(QCborMap{{"Work", QCborMap{{"program", clients(3)}}}, {"Clients", QCborMap{{"version", "1"}, {"clients", clients(3)}}}}).toCbor()
+        << 3;
+    QByteArray indefinite;
+    {
+        QCborStreamWriter writer(&indefinite);
+        writer.startMap();
+        writer.append(QLatin1StringView("Clients"));
+        writer.startMap();
+        writer.append(QLatin1StringView("clients"));
+        writer.startArray();
+        for (int i = 0; i < 4; ++i)
+            writer.append(i);
+        writer.endArray();
+        writer.endMap();
+        writer.endMap();
+    }
+    QTest::newRow("array of unknown length") << indefinite << 4;
+    QTest::newRow("no clients") << QCborValue(QCborMap{{"Version", "1"}}).toCbor() << -1;
+    QTest::newRow("clients not an array") << QCborValue(QCborMap{{"Clients", QCborMap{{"clients", 5}}}}).toCbor() << -1;
+    QTest::newRow("not a map") << QCborValue(QCborArray{1}).toCbor() << -1;
+    QTest::newRow("garbage") << QByteArray("\xff\xff not cbor") << -1;
+    QTest::newRow("cut short") << QCborValue(QCborMap{{"Work", QCborMap{{"program", clients(3)}}}, {"Clients", QCborMap{}}}).toCbor().left(20) << -1;
+}
+
+void TestBackup::clientCount()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, count);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.bkp");
+    TestFiles::writeBytes(path, bytes);
+    QCOMPARE(Backup::clientCount(path), count);
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

@@ -46,6 +46,14 @@ void TestSettings::reading_data()
     QTest::newRow("machineAutoconnect beyond 32 bits clears it") << QCborMap{{"machineAutoconnect", "4294967296"}} << "machineAutoconnect" << "0";
     QTest::newRow("machineIP is kept") << QCborMap{{"machineIP", "10.1.2.3"}} << "machineIP" << "10.1.2.3";
     QTest::newRow("geometry survives as lower-case hex") << QCborMap{{"geometry", "01CBd0ff"}} << "geometry" << "01cbd0ff";
+    QTest::newRow("a file without dailyBackups has them on") << QCborMap{{"machineIP", "10.1.2.3"}} << "dailyBackups" << "1";
+    QTest::newRow("a file without backupsKept keeps 14") << QCborMap{{"machineIP", "10.1.2.3"}} << "backupsKept" << "14";
+    QTest::newRow("dailyBackups 0 turns them off") << QCborMap{{"dailyBackups", "0"}} << "dailyBackups" << "0";
+    QTest::newRow("dailyBackups as a number is ignored") << QCborMap{{"dailyBackups", 0}} << "dailyBackups" << "1";
+    QTest::newRow("backupsKept 30") << QCborMap{{"backupsKept", "30"}} << "backupsKept" << "30";
+    QTest::newRow("backupsKept 0 keeps 14") << QCborMap{{"backupsKept", "0"}} << "backupsKept" << "14";
+    QTest::newRow("backupsKept 366 keeps 14") << QCborMap{{"backupsKept", "366"}} << "backupsKept" << "14";
+    QTest::newRow("backupsKept abc keeps 14") << QCborMap{{"backupsKept", "abc"}} << "backupsKept" << "14";
     QTest::newRow("geometry skips what is not hex") << QCborMap{{"geometry", "01 cb-d0"}} << "geometry" << "01cbd0";
 }
 
@@ -93,7 +101,8 @@ void TestSettings::roundTripWritesOnlyKnownKeys()
     QVERIFY(settings.saveSettings());
 
     const QCborMap back = TestFiles::readRoot(path);
-    QCOMPARE(TestFiles::keysOf(back), QStringList({"geometry", "machineAutoconnect", "machineIP", "operator", "presetsGenuine", "programsGenuine"}));
+    QCOMPARE(TestFiles::keysOf(back), QStringList({"backupsKept", "dailyBackups", "geometry", "machineAutoconnect", "machineIP", "operator",
+                                                  "presetsGenuine", "programsGenuine"}));
     QCOMPARE(back.value(QLatin1StringView("operator")).toMap().value(QLatin1StringView("typ")).toString(), QString("noname"));
     QCOMPARE(back.value(QLatin1StringView("geometry")).toString(), QString("00ff10"));
 

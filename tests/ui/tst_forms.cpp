@@ -285,6 +285,9 @@ void TestForms::controls_data()
         {"tab_maintenance", "pushButton_import", "Import"},
         {"tab_maintenance", "pushButton_backup", "Backup"},
         {"tab_maintenance", "pushButton_restore", "Restore"},
+        {"tab_maintenance", "checkBox_dailyBackups", "Daily backups"},
+        {"tab_maintenance", "label_backupsKept", "Backups kept:"},
+        {"tab_maintenance", "spinBox_backupsKept", "<no text>"},
         {"tab_maintenance", "pushButton_Update_Preset", "Update Presets"},
         {"tab_maintenance", "pushButton_about", "About"},
     };
