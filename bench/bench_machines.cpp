@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -46,7 +45,6 @@ Timing timeRuns(int runs, const std::function<void()> &work)
 
 int main()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.debug=false"));
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;

@@ -21,7 +21,6 @@
 #include "cputime.h"
 
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QProcess>
 #include <QTimer>
 
@@ -109,7 +108,6 @@ struct Bench {
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.debug=false"));
     const int count = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 1000;
 
     Bench bench;

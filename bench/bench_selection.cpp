@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QRandomGenerator>
 #include <QSortFilterProxyModel>
@@ -76,7 +75,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.debug=false"));
 
     QRandomGenerator rng(7);
     PresetBase general;

@@ -10,7 +10,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QFile>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,7 +44,6 @@ double bestOf(int runs, const std::function<void()> &work)
 
 int main(int argc, char *argv[])
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.debug=false"));
     QRandomGenerator rng(42);
     PresetBase base;
     for (int i = 0; i < 5000; ++i) {

@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -133,8 +132,6 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VorelStudio"));
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        QLoggingCategory::setFilterRules(QStringLiteral("vorel.*.debug=false"));
     {
         Settings paths;
         paths.initPaths(QStringLiteral("settings.dat"));

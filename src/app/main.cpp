@@ -13,16 +13,13 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VorelStudio"));
-    QApplication::setApplicationVersion(QStringLiteral("6.9.2"));
-    // Lets a desktop match the window to the installed entry and its icon.
-    QGuiApplication::setDesktopFileName(AppIdentity::id());
+    QCoreApplication::setApplicationName(QStringLiteral("VorelStudio"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("6.9.2"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QApplication::applicationName());
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The file to open."));
     const QCommandLineOption presetsUrl(QString::fromLatin1(GenuineDownload::UrlOption),
                                         QStringLiteral("Where \"Update Presets\" fetches the genuine presets "
@@ -31,7 +28,24 @@ int main(int argc, char *argv[])
                                                  GenuineDownload::defaultUrl().toString()),
                                         QStringLiteral("url"));
     parser.addOption(presetsUrl);
-    parser.process(app); // --help and --version print and exit here
+
+    // --help and --version need no display, so they are answered before the QApplication, which
+    // wants one. Anything else on the line (Qt's own options, --help-all, a mistake) is left to it.
+    const QStringList arguments = [&] {
+        QStringList list;
+        for (int i = 0; i < argc; ++i)
+            list << QString::fromLocal8Bit(argv[i]);
+        return list;
+    }();
+    if (parser.parse(arguments) && (parser.isSet(help) || parser.isSet(version)) && !parser.isSet(QStringLiteral("help-all"))) {
+        QCoreApplication answer(argc, argv);
+        parser.process(answer); // prints and exits
+    }
+
+    QApplication app(argc, argv);
+    // Lets a desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(AppIdentity::id());
+    parser.process(app); // --help-all and any mistake in the options print and exit here
 
     QTranslator translator;
     Translations::install(app, translator, QLocale::system());

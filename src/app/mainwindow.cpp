@@ -6,6 +6,7 @@
 #include "pages/clientpages.h"
 #include "pages/clientreportpage.h"
 #include "pages/devicepage.h"
+#include "devices/devicetexts.h"
 #include "library/filedownloader.h"
 #include "library/genuinedownload.h"
 #include "pages/presetpages.h"
@@ -333,11 +334,6 @@ void MainWindow::setProgramTabTitle(const QString &name)
     ui->MainPage->setTabText(3, TabTitles::program(name));
 }
 
-void MainWindow::setWorkTabTitle(const QString &name)
-{
-    ui->MainPage->setTabText(6, TabTitles::work(name));
-}
-
 void MainWindow::updateWorkTabTitle(int machineCount, const QString &selectedNickname)
 {
     if (const std::optional<QString> title = TabTitles::workForMachines(machineCount, selectedNickname))
@@ -510,7 +506,7 @@ void MainWindow::showDeviceNotices(const QList<DeviceNotices::MachineNotice> &ma
 {
     const DeviceNotices::Line line = DeviceNotices::buildLine(machines);
     for (int index : line.disconnected) {
-        ui->label_work_remainingTime->setText(QStringLiteral("--"));
+        ui->label_work_remainingTime->setText(remainingUnknownText());
         resetSequencer(machines.at(index).slot);
     }
     if (line.changed)

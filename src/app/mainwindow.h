@@ -7,7 +7,6 @@
 #include "devices/machinelist.h"
 #include "devices/vorel.h"
 #include "library/presetbase.h"
-#include "library/program.h"
 #include "library/programbase.h"
 #include "settings/settings.h"
 #include "store/damagereport.h"
@@ -86,7 +85,6 @@ public:
 
     void setClientTabTitle(const QString &name);
     void setProgramTabTitle(const QString &name);
-    void setWorkTabTitle(const QString &name);
     // The Work tab names the selected machine only while there is more than one.
     void updateWorkTabTitle(int machineCount, const QString &selectedNickname);
 
@@ -157,7 +155,6 @@ private:
     PresetBase genuinePresets;
     ClientBase clients;
     ProgramBase programs;
-    Program editedProgram;
     WorkList workList;
     QTimer *refreshTimer = nullptr;
     BroadcastUDP broadcastUdp;

@@ -99,3 +99,8 @@ QString remainingText(int seconds)
     return QString::number(seconds / 60) + u':'
         + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
+
+QString remainingUnknownText()
+{
+    return QStringLiteral("--");
+}

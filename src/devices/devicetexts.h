@@ -17,3 +17,5 @@ QString stateText(int snapshotState, quint32 snapshotStatusWord, bool online, bo
 
 // Whole minutes, ":", two-digit seconds.
 QString remainingText(int seconds);
+// The remaining time while none is known: no machine shown, not online, disconnected.
+QString remainingUnknownText();

@@ -277,7 +277,7 @@ void DevicePage::on_tableWidget_machinesSelection_itemSelectionChanged()
     const Vorel *session = selectedSession();
     ui.label_work_remainingTime->setText(session && session->online()
                                              ? remainingText(session->snapshot().remainingSeconds)
-                                             : QStringLiteral("--"));
+                                             : remainingUnknownText());
     refreshDetails();
 }
 
@@ -295,7 +295,7 @@ void DevicePage::on_pushButton_machine_disconnect_clicked()
 {
     if (Vorel *session = selectedSession())
         session->requestDisconnect();
-    ui.label_work_remainingTime->setText(QStringLiteral("--"));
+    ui.label_work_remainingTime->setText(remainingUnknownText());
 }
 
 void DevicePage::on_pushButton_vorelAuto_clicked()

@@ -5,6 +5,7 @@
 #include "pages/devicepage.h"
 #include "pages/worktimeline.h"
 #include "devices/deviceslots.h"
+#include "devices/devicetexts.h"
 #include "devices/machinelist.h"
 #include "devices/vorel.h"
 #include "library/basecode.h"
@@ -81,8 +82,9 @@ void WorkPage::showWorkPage()
     const WorkList *work = selectedWork();
     if (!work) {
         for (QLabel *label : {ui.label_workSelectionDB, ui.label_programName, ui.label_programNotes,
-                              ui.label_work_totalTime, ui.label_work_remainingTime})
+                              ui.label_work_totalTime})
             label->setText(none);
+        ui.label_work_remainingTime->setText(remainingUnknownText());
     } else {
         ui.label_workSelectionDB->setText(work->headerBaseWord());
         ui.label_programName->setText(work->headerName() + QLatin1StringView(".v.")

@@ -30,9 +30,16 @@ bool DataFile::read(StoredObject &root)
     damagedOnRead = false;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
+        const QFileInfo info(filePath);
+        // Nothing there is the normal first start: the first save creates the file. A link that
+        // leads nowhere is something there and is warned of.
+        if (!info.exists() && !info.isSymLink()) {
+            qCDebug(lcStore).noquote() << "no" << info.fileName() << "yet, starting empty";
+            return false;
+        }
         qCWarning(lcStore) << "Couldn't open save file." << filePath;
         // Present but unreadable (permissions, a device error): the next save must not replace it blindly.
-        if (QFileInfo::exists(filePath))
+        if (info.exists())
             keepAside("cannot be opened");
         return false;
     }

@@ -2,7 +2,8 @@
 
 #include <QLoggingCategory>
 
-// One category per subsystem, so QT_LOGGING_RULES can switch each on ("vorel.devices.debug=true").
+// One category per subsystem. Warnings are printed; the debug lines are off until
+// QT_LOGGING_RULES switches them on for one subsystem ("vorel.devices.debug=true") or all ("vorel.*.debug=true").
 Q_DECLARE_LOGGING_CATEGORY(lcStore)
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcApp)

@@ -37,6 +37,8 @@ class TestStartup : public QObject
 private slots:
     void commandLine_data();
     void commandLine();
+    void debugLinesOnlyWhenAsked_data();
+    void debugLinesOnlyWhenAsked();
     void firstAndSecondStart();
     void placementWithoutStoredGeometry_data();
     void placementWithoutStoredGeometry();
@@ -86,6 +88,7 @@ void TestStartup::commandLine_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("--version") << "--version" << "VorelStudio 6.9.2\n";
     QTest::newRow("-v") << "-v" << "VorelStudio 6.9.2\n";
+    QTest::newRow("--help opens with the usage") << "--help" << "Usage: " VORELSTUDIO_BINARY " [options] file\nVorelStudio\n";
     QTest::newRow("--help lists the file") << "--help" << "The file to open.";
     QTest::newRow("--help lists where presets come from") << "--help" << "--presets-url <url>";
     QTest::newRow("--help names the variable") << "--help" << "$VOREL_PRESETS_URL";
@@ -96,13 +99,73 @@ void TestStartup::commandLine()
     QFETCH(QString, option);
     QFETCH(QString, expected);
     QTemporaryDir home;
+    // As in a terminal over ssh or a script: no display of any kind.
+    QProcessEnvironment env = environment(home.path());
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
     QProcess app;
-    app.setProcessEnvironment(environment(home.path()));
+    app.setProcessEnvironment(env);
     app.start(VORELSTUDIO_BINARY, {option});
     QVERIFY(app.waitForFinished(20000));
-    QCOMPARE(app.exitCode(), 0);
-    QVERIFY2(QString::fromUtf8(app.readAllStandardOutput()).contains(expected), qPrintable(expected));
+    QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0, app.readAllStandardError().constData());
+    const QString printed = QString::fromUtf8(app.readAllStandardOutput());
+    if (expected.endsWith('\n'))
+        QVERIFY2(printed.startsWith(expected), qPrintable(printed));
+    else
+        QVERIFY2(printed.contains(expected), qPrintable(printed));
     QVERIFY(!QDir(home.path() + "/.local").exists()); // printed and left before touching any folder
+}
+
+void TestStartup::debugLinesOnlyWhenAsked_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QStringList>("notPrinted");
+    const QString warning = "warning vorel.store: Removed what a broken-off save left";
+    const QString storeDebug = "debug vorel.store: no programs.dat yet, starting empty";
+    QTest::newRow("by default warnings only") << QString() << QStringList{warning} << QStringList{"debug "};
+    QTest::newRow("all subsystems asked for") << "vorel.*.debug=true" << QStringList{warning, storeDebug, "debug vorel.app: new tab 0"}
+                                               << QStringList{};
+    QTest::newRow("one subsystem asked for") << "vorel.store.debug=true" << QStringList{warning, storeDebug}
+                                              << QStringList{"debug vorel.app", "debug vorel.devices", "debug vorel.discovery"};
+}
+
+void TestStartup::debugLinesOnlyWhenAsked()
+{
+    QFETCH(QString, rules);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, notPrinted);
+    QTemporaryDir home;
+    const QString data = home.path() + "/.local/share/VorelStudio/data/";
+    QVERIFY(QDir().mkpath(data));
+    TestFiles::writeBytes(data + "presets.dat.AbCdEf", "what a killed save left"); // removed, with a warning
+
+    // The test runner turns debug lines off; the child starts from what a user's terminal has.
+    QProcessEnvironment env = environment(home.path());
+    env.remove("QT_LOGGING_RULES");
+    env.remove("QT_LOGGING_CONF");
+    if (!rules.isEmpty())
+        env.insert("QT_LOGGING_RULES", rules);
+    env.insert("QT_MESSAGE_PATTERN", "%{type} %{category}: %{message}");
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(VORELSTUDIO_BINARY);
+    QVERIFY(app.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(data + "clients.dat"), 10000);
+    app.terminate();
+    QVERIFY(app.waitForFinished(20000));
+    QCOMPARE(app.exitCode(), 0);
+
+    const QStringList lines = QString::fromUtf8(app.readAllStandardError()).split('\n');
+    const auto printedLine = [&](const QString &start) {
+        return std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(start); });
+    };
+    for (const QString &line : printed)
+        QVERIFY2(printedLine(line), qPrintable(line + "\nnot in\n" + lines.join('\n')));
+    for (const QString &line : notPrinted)
+        QVERIFY2(!printedLine(line), qPrintable(line + "\nin\n" + lines.join('\n')));
+    // A first start finds no databases; that is no failure.
+    QVERIFY2(!lines.join('\n').contains("Couldn't open save file."), qPrintable(lines.join('\n')));
 }
 
 void TestStartup::firstAndSecondStart()

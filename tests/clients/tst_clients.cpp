@@ -429,7 +429,6 @@ void TestClients::switchingClientsReplacesPresets()
     clients.setCurrent(0);
     QVERIFY(clients.loadHistory());
     clients.setCurrent(2); // no file yet
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Couldn't open save file."));
     QVERIFY(clients.loadHistory());
     QCOMPARE(clients.history().count(), 0);
     QCOMPARE(clients.history().presets().count(), 0);

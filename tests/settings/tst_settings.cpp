@@ -78,7 +78,6 @@ void TestSettings::missingFile()
     settings.initPaths(QStringLiteral("settings.dat"));
     QFile::remove(settings.settingsPath());
     settings.setMachineAutoconnect(false);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Couldn't open save file."));
     QVERIFY(!settings.readSettings());
     QVERIFY(settings.machineAutoconnect());
     QCOMPARE(settings.operatorName(), QString("noname"));

@@ -1,9 +1,11 @@
 #include "library/presetbase.h"
 #include "store/fields.h"
+#include "store/logging.h"
 #include "store/recordbase.h"
 #include "testfiles.h"
 
 #include <QCborStreamWriter>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -80,6 +82,37 @@ ItemBase baseOf(const QStringList &names)
     return base;
 }
 
+// The store's messages while it lives, its debug lines included, as "<level> <text>".
+class StoreMessages
+{
+public:
+    StoreMessages()
+        : debugWas(lcStore().isDebugEnabled())
+    {
+        collecting = &lines;
+        previous = qInstallMessageHandler(collect);
+        const_cast<QLoggingCategory &>(lcStore()).setEnabled(QtDebugMsg, true);
+    }
+    ~StoreMessages()
+    {
+        const_cast<QLoggingCategory &>(lcStore()).setEnabled(QtDebugMsg, debugWas);
+        qInstallMessageHandler(previous);
+        collecting = nullptr;
+    }
+
+    QStringList lines;
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (collecting && context.category && qstrcmp(context.category, "vorel.store") == 0)
+            collecting->append((type == QtDebugMsg ? "debug " : type == QtWarningMsg ? "warning " : "other ") + message);
+    }
+    static inline QStringList *collecting = nullptr;
+    static inline QtMessageHandler previous = nullptr;
+    const bool debugWas;
+};
+
 QByteArray cbor(const QCborMap &map)
 {
     return QCborValue(map).toCbor();
@@ -104,6 +137,7 @@ private slots:
     void rootKeysAscend();
     void reading_data();
     void reading();
+    void unopenableFileKeepsTheBase_data();
     void unopenableFileKeepsTheBase();
     void cursor();
     void removeCurrentOutsideRecords();
@@ -268,14 +302,39 @@ void TestStore::reading()
     QCOMPARE(base.version(), version);
 }
 
+void TestStore::unopenableFileKeepsTheBase_data()
+{
+    QTest::addColumn<QString>("inPlace"); // what is at the path: nothing, a folder, a link to nothing
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("no file yet is no alarm") << "" << "debug no items.dat yet, starting empty" << false;
+    QTest::newRow("a folder in its place") << "folder" << "warning Couldn't open save file." << true;
+    QTest::newRow("a link that leads nowhere") << "link" << "warning Couldn't open save file." << true;
+}
+
 void TestStore::unopenableFileKeepsTheBase()
 {
+    QFETCH(QString, inPlace);
+    QFETCH(QString, message);
+    QFETCH(bool, warned);
     QTemporaryDir dir;
+    const QString path = dir.filePath("items.dat");
+    if (inPlace == "folder")
+        QVERIFY(QDir().mkpath(path));
+    if (inPlace == "link")
+        QVERIFY(QFile::link(dir.filePath("gone.dat"), path));
     ItemBase base = baseOf({"kept"});
-    base.setPath(dir.filePath("missing.dat"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Couldn't open save file."));
+    base.setPath(path);
+    StoreMessages messages;
     QVERIFY(!base.readBase());
     QCOMPARE(base.count(), 1);
+    const QString all = messages.lines.join('\n');
+    int said = 0;
+    for (const QString &line : std::as_const(messages.lines))
+        said += line.startsWith(message) ? 1 : 0;
+    QVERIFY2(said == 1, qPrintable(all));
+    QCOMPARE(all.contains("warning "), warned);
+    QCOMPARE(all.contains("starting empty"), !warned);
 }
 
 void TestStore::cursor()
