@@ -78,6 +78,20 @@ bool ClientBase::selectFile(const QString &fileId)
     return false;
 }
 
+QString ClientBase::loadedClientName() const
+{
+    const QString loaded = m_history.loadedFile();
+    if (loaded.isEmpty() || m_dataDir.isEmpty())
+        return QString();
+    if (isOnRecord() && m_dataDir + file() + QStringLiteral(".dat") == loaded)
+        return name();
+    for (const ClientRecord &record : records()) {
+        if (m_dataDir + record.file + QStringLiteral(".dat") == loaded)
+            return record.name;
+    }
+    return QString();
+}
+
 bool ClientBase::selectLoadedClient()
 {
     const QString loaded = m_history.loadedFile();

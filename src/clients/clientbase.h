@@ -59,6 +59,9 @@ public:
     // Moves the cursor to the client whose file the history is bound to; false (cursor unchanged)
     // when no client owns that file.
     bool selectLoadedClient();
+    // The stored name of the client whose file the history is bound to, cursor untouched; empty
+    // when no listed client owns it (a new client not named yet).
+    QString loadedClientName() const;
     // A new client with a new file identifier before the current one; the cursor stays on it.
     void insertNew();
 

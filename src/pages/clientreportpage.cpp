@@ -29,7 +29,7 @@ ClientReportPage::ClientReportPage(Ui::MainWindow &ui, QWidget &window, ClientBa
 
 void ClientReportPage::on_pushButton_client_report_clicked()
 {
-    if (ui.lineEdit_client_name->text().trimmed().isEmpty()) {
+    if (clients.loadedClientName().isEmpty()) {
         popup(tr("Name the client before writing a report."));
         return;
     }
@@ -39,8 +39,9 @@ void ClientReportPage::on_pushButton_client_report_clicked()
 
 void ClientReportPage::writeReport()
 {
-    // What the page shows, edits not yet stored included: that is what the operator reads.
-    const ClientReport::Client client{ui.lineEdit_client_name->text().trimmed(),
+    // The stored name heads the history it owns: a name still being typed may yet be refused.
+    // The notes are what the page shows, edits not yet stored included.
+    const ClientReport::Client client{clients.loadedClientName(),
                                       ui.plainTextEdit_client_notes1->toPlainText(),
                                       ui.plainTextEdit_client_notes2->toPlainText()};
     const QDateTime now = QDateTime::currentDateTime();

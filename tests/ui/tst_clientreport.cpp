@@ -297,6 +297,10 @@ void TestClientReport::reportButton()
     rig.open();
     const QString target = rig.home->filePath("chosen.pdf");
     rig.services->saveAnswers << target;
+    // A name still being typed is a draft: the report is headed by the stored one.
+    QLineEdit *name = widgetOf<QLineEdit>(rig.window.get(), "lineEdit_client_name");
+    name->selectAll();
+    QTest::keyClicks(name, "Zed");
     QTest::mouseClick(widgetOf<QPushButton>(rig.window.get(), "pushButton_client_report"), Qt::LeftButton);
     QTRY_VERIFY(rig.dialog() && rig.dialog()->isVisible());
     ClientReportDialog *dialog = rig.dialog();
@@ -315,6 +319,7 @@ void TestClientReport::reportButton()
         QSKIP("pdftotext (poppler-utils) is not installed: the report's text is not checked.");
     const QString text = pdfPages(target).join('\f');
     QVERIFY(text.contains("Anna Berg"));
+    QVERIFY(!text.contains("Zed"));
     QVERIFY(text.contains("Calm.v.3"));
     QVERIFY2(!text.contains("Detox"), "the run before the range is left out");
 }
