@@ -90,8 +90,17 @@ public slots:
     void onPollTick();
     void onRefreshTick();
 
+    // Each device transmitting now (as its session last saw it on a live link, or with a run of
+    // this window going on) is sent the stop, and the window waits, at most 2 s and without
+    // blocking the event loop, until the frames are written. The shutdown runs it whatever
+    // ended the application (a close, a signal, the restart after a restore).
+    void stopTransmittingDevices();
+    int transmittingDeviceCount() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Asks first when devices are transmitting; Cancel keeps the window.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Handlers keep the names of the widgets and signals they serve.
@@ -123,6 +132,8 @@ private:
     int selectedMachine() const;
     QList<DeviceNotices::MachineNotice> takeDeviceNotices();
     void resetSequencer(int slot);
+    // A message about a device that matters now: on the bottom bar and at the pointer.
+    void showDeviceMessage(const QString &text);
     bool sequencerRunning(int machine) const;
 
     FileDownloader *downloader = nullptr;
@@ -158,6 +169,9 @@ private:
     int popupCountdown = 0;
     QDateTime tableRebuildDue;
     bool deviceTableDirty = false;
+    bool devicesStopped = false;
+    // The last line of device news shown: the same news again does not push a message off the bar.
+    QString lastNoticeLine;
     Seams seams;
 
     std::unique_ptr<ClientPages> clientPages;

@@ -164,3 +164,32 @@ void ClientBase::recordStartInHistory(const WorkList &list, const Fields::LocalD
     m_history.recordStart(list, startTime);
     saveHistory();
 }
+
+bool ClientBase::recordRunEnd(const QString &historyPath, const QString &text, int colour)
+{
+    if (historyPath.isEmpty())
+        return false;
+    if (historyPath == m_history.loadedFile()) {
+        m_history.recordRunEnd(text, colour);
+        return saveHistory();
+    }
+    ClientHistory other;
+    if (!QFile::exists(historyPath) || !other.loadFile(historyPath)) {
+        qCWarning(lcClients).noquote() << "Couldn't record the end of a run in" << historyPath;
+        return false;
+    }
+    other.recordRunEnd(text, colour);
+    return other.saveBase();
+}
+
+QString ClientBase::loadedClientName() const
+{
+    const QString loaded = m_history.loadedFile();
+    if (loaded.isEmpty())
+        return {};
+    for (const ClientRecord &client : records()) {
+        if (clientFilePath(client.file) == loaded)
+            return client.name;
+    }
+    return {};
+}

@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <functional>
 
 class ClientBase;
@@ -12,6 +14,7 @@ class MachineList;
 class PresetBase;
 class ProgramBase;
 class ProgressBarDelegate;
+struct RunEnd;
 class Settings;
 class WorkList;
 
@@ -50,10 +53,19 @@ public:
     void fillWorkTable();
     int selectedWorkRow() const { return m_selectedWorkRow; }
 
-    // The 250 ms refresh while the page is shown: column widths, the progress of a running list
-    // and the transmit buttons.
+    // The 250 ms refresh while the page is shown: column widths, the machine it drives, the
+    // progress of a running list and the transmit buttons. A page still showing another
+    // machine's list than the selected one's is filled again first.
     void refresh();
     void refreshColumns();
+
+    // Every refresh, whichever page is shown: each run that ended is written into the history of
+    // the client its start was recorded for; returns what the operator must be told (a device
+    // that stopped by itself, one that does not come on air, one found still transmitting).
+    QStringList watchRuns();
+    // Before the window goes: the runs going on are stopped and recorded as stopped by the
+    // operator. Returns the sessions' count that were sent a stop.
+    int stopEverythingNow();
 
     // Handlers keep the names of the widgets and signals they serve.
     void on_pushButton_work_start_clicked();
@@ -61,10 +73,19 @@ public:
     void on_tableWidget_work_itemSelectionChanged();
 
 private:
+    // Where a run of one slot was recorded, so its end goes to the same client.
+    struct Journal {
+        QString historyPath;
+        QString clientName;
+        QString machineName;
+    };
+
     WorkList *selectedWork() const;
+    void showMachineLine();
+    QString slotMachineName(int slot) const;
+    void recordEnd(int slot, const RunEnd &end);
     void showProgress();
     bool readyToTransmit() const;
-    void setTransmitButtons(bool startEnabled);
     void disableTransmit();
 
     Ui::MainWindow &ui;
@@ -75,4 +96,6 @@ private:
     int m_selectedWorkRow = 0;
     bool m_filling = false; // the fill's own selection changes are not the user's
     bool m_wasRunning = false;
+    quint64 m_shownMachineId = 0;
+    std::array<Journal, 5> m_journal;
 };
