@@ -337,7 +337,8 @@ void TestDevicePage::directAddressKeepsItsDevice()
     SimulatedDevice *announced = addDevice(22002);
     QVERIFY(announced);
     QTRY_COMPARE(window->machineList().count(), 2);
-    QVERIFY(waitReady(announced, 0));
+    // Not the selected machine: its row shows no live state, its session comes up all the same.
+    QTRY_VERIFY_WITH_TIMEOUT(announced->hasClient() && window->slotsOfDevices().sessionOf(0)->isUp(), DeviceUp);
     // The typed machine stays selected in its new row, and moves back to the top.
     QCOMPARE(get<QLineEdit>("lineEdit_MachineDirectIP")->text(), address);
     click("pushButton_workMoveUp");

@@ -264,6 +264,7 @@ void TestRunSafety::completedAndStoppedRunsAreRecorded()
     click("pushButton_work_stop");
     QTRY_VERIFY(!sequencer.running());
     QTRY_VERIFY(device->phase() != SimulatedDevice::Phase::Transmitting);
+    QTRY_VERIFY(historyOf("Anna").value(0).first != "Duo");
     const auto top = historyOf("Anna").value(0);
     QVERIFY2(top.first.startsWith("Stopped by the operator at line 2 of 2 after 1:1"), qPrintable(top.first));
     QCOMPARE(top.second, HistoryColour::Yellow);

@@ -199,6 +199,7 @@ void TestWorkPage::anotherDeviceArrivingMidRunChangesNothing()
     QTRY_VERIFY(first->phase() != SimulatedDevice::Phase::Transmitting);
     QVERIFY(!framesOf(second).contains("CMD_CONTROL 3"));
     QVERIFY(!sequencer.running());
+    QTRY_VERIFY(!window->slotsOfDevices().sessionOf(1)->isOnAir());
 
     // The machine goes: nothing is selected, and the page says so.
     showPage(7);
