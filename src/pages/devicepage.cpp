@@ -88,7 +88,17 @@ void DevicePage::leave()
 
 int DevicePage::selectedMachine() const
 {
+    // The first machine of a list that was empty is the selected one, even before the next tick
+    // makes it so.
+    if (m_selectedId == 0 && !m_hadMachines && machines.count() > 0)
+        return 0;
     return machines.indexOfId(m_selectedId);
+}
+
+quint64 DevicePage::selectedMachineId() const
+{
+    const int index = selectedMachine();
+    return index < 0 ? 0 : machines.records().at(index).id;
 }
 
 void DevicePage::selectMachine(quint64 id)

@@ -46,7 +46,7 @@ public:
     // inserted, moved or removed, and is gone (nothing selected) when its machine is. This is
     // what every page asks: its index in the list now, -1 when no machine is selected.
     int selectedMachine() const;
-    quint64 selectedMachineId() const { return m_selectedId; }
+    quint64 selectedMachineId() const;
     void selectMachine(quint64 id);
     // Keeps the selection with the list after the poll tick changed it: the first machine to
     // arrive in an empty list is selected; a selected machine that left the list leaves
