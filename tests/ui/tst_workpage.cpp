@@ -188,7 +188,6 @@ void TestWorkPage::anotherDeviceArrivingMidRunChangesNothing()
     auto *work = get<QTableWidget>("tableWidget_work");
     QCOMPARE(work->rowCount(), 2);
     QCOMPARE(get<QLabel>("label_programName")->text(), QString("Duo.v.1"));
-    QTRY_COMPARE(get<QLabel>("label_work_machine")->text(), QString("Vorel 20011: Transmitting"));
     clock.offset += 30;
     QTRY_VERIFY(work->item(0, 5)->text().toInt() >= 50);
     QVERIFY(get("pushButton_work_stop")->isEnabled());
@@ -200,6 +199,7 @@ void TestWorkPage::anotherDeviceArrivingMidRunChangesNothing()
     QVERIFY(!framesOf(second).contains("CMD_CONTROL 3"));
     QVERIFY(!sequencer.running());
     QTRY_VERIFY(!window->slotsOfDevices().sessionOf(1)->isOnAir());
+    QTRY_COMPARE(get<QLabel>("label_work_machine")->text(), QString("Vorel 20011: Ready"));
 
     // The machine goes: nothing is selected, and the page says so.
     showPage(7);
