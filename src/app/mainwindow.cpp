@@ -23,7 +23,10 @@
 #include "pages/workpage.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
@@ -107,7 +110,10 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
                              markDeviceTableDirty();
                              updatePollTick();
                          },
-                         [this](int count, const QString &nickname) { updateWorkTabTitle(count, nickname); }});
+                         [this](int count, const QString &nickname) { updateWorkTabTitle(count, nickname); },
+                         [this](const QString &title, const QString &question, const QString &acceptText) {
+                             return services->confirm(this, title, question, acceptText);
+                         }});
     workPage = std::make_unique<WorkPage>(
         *ui, WorkPage::Data{machines, machineSlots, clients, settings, programs, presets, genuinePresets},
         *devicePage, toPopup);
@@ -203,6 +209,10 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // No tick runs while the window waits for its stops to be written.
+    refreshTimer->stop();
+    pollTimer->stop();
+    stopTransmittingDevices();
     leavePage();
     saveMachines();
     settings.setGeometry(saveGeometry());
@@ -210,6 +220,53 @@ MainWindow::~MainWindow()
     // A day begun with the window open gets its backup now; shutdown waits for it only briefly.
     startDailyBackup();
     autoBackup->finish(std::chrono::seconds(3));
+}
+
+int MainWindow::transmittingDeviceCount() const
+{
+    int count = 0;
+    for (int slot = 0; slot < deviceSlots; ++slot) {
+        if (devices[slot].isOnAir() || sequencers[slot].running())
+            ++count;
+    }
+    return count;
+}
+
+void MainWindow::stopTransmittingDevices()
+{
+    if (std::exchange(devicesStopped, true))
+        return;
+    if (workPage->stopEverythingNow() == 0)
+        return;
+    const QDeadlineTimer deadline(2000);
+    const auto written = [this] {
+        return std::none_of(devices.begin(), devices.end(), [](const Vorel &session) { return session.writePending(); });
+    };
+    if (written())
+        return;
+    QEventLoop loop;
+    QTimer check;
+    connect(&check, &QTimer::timeout, &loop, [&] {
+        if (written() || deadline.hasExpired())
+            loop.quit();
+    });
+    check.start(5);
+    loop.exec();
+    if (!written())
+        qCWarning(lcApp) << "A stop frame was not written within 2 s";
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    const int transmitting = transmittingDeviceCount();
+    if (transmitting > 0
+        && !services->confirm(this, tr("Quit"),
+                              tr("%1 devices are transmitting. Stop them and quit?").arg(transmitting),
+                              tr("Stop and quit"))) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::startDailyBackup()
@@ -442,7 +499,8 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::onPollTick()
 {
-    const DeviceSlots::PollReport report = machineSlots.poll(devicePage->selectedRow());
+    const DeviceSlots::PollReport report = machineSlots.poll(devicePage->selectedMachine());
+    devicePage->followMachines();
     if (report.tableDirty)
         deviceTableDirty = true;
     if (!report.anyMachine) {
@@ -460,6 +518,8 @@ void MainWindow::onRefreshTick()
     if (RefreshSteps::stepPopupCountdown(popupCountdown))
         popup->close();
     showDeviceNotices(takeDeviceNotices());
+    for (const QString &message : workPage->watchRuns())
+        showDeviceMessage(message);
     storeAcceptedNote();
     showDamageReport(); // client files are read later than the rest
     refreshPage(currentPage);
@@ -509,8 +569,16 @@ void MainWindow::showDeviceNotices(const QList<DeviceNotices::MachineNotice> &ma
         ui->label_work_remainingTime->setText(remainingUnknownText());
         resetSequencer(machines.at(index).slot);
     }
-    if (line.changed)
+    if (line.changed && line.text != lastNoticeLine) {
         deviceInfoLabel->setText(line.text);
+        lastNoticeLine = line.text;
+    }
+}
+
+void MainWindow::showDeviceMessage(const QString &text)
+{
+    deviceInfoLabel->setText(text);
+    showPopup(text);
 }
 
 void MainWindow::storeAcceptedNote()
@@ -578,8 +646,7 @@ void MainWindow::loadMachines()
     machines.setPath(settings.dataDir() + QStringLiteral("machines.dat"));
     machines.load();
     machineSlots.bindSlots();
-    if (machines.count() > 0)
-        updateWorkTabTitle(machines.count(), machines.records().first().name);
+    devicePage->followMachines();
 }
 
 void MainWindow::saveMachines()
@@ -651,6 +718,9 @@ QList<DeviceNotices::MachineNotice> MainWindow::takeDeviceNotices()
         notice.flags.ready = session->takeNotifyReady();
         notice.flags.warming = session->takeNotifyWarming();
         notice.flags.transmitting = session->takeNotifyTransmitting();
+        // What the session said before it knew the link was down no longer holds.
+        if (!session->isConnected())
+            notice.flags.warming = notice.flags.transmitting = false;
         notices << notice;
     }
     return notices;
@@ -658,8 +728,10 @@ QList<DeviceNotices::MachineNotice> MainWindow::takeDeviceNotices()
 
 void MainWindow::resetSequencer(int slot)
 {
+    // A run cut off from its device ends as interrupted; its stop waits in the session for the
+    // link to come back.
     if (slot >= 0 && slot < deviceSlots)
-        sequencers[slot].setState(Sequencer::S_IDLE);
+        sequencers[slot].interrupt(RunEnd::ConnectionLost);
 }
 
 bool MainWindow::sequencerRunning(int machine) const

@@ -97,9 +97,18 @@ public slots:
     void onPollTick();
     void onRefreshTick();
 
+    // Each device transmitting now (as its session last saw it on a live link, or with a run of
+    // this window going on) is sent the stop, and the window waits, at most 2 s and without
+    // blocking the event loop, until the frames are written. The shutdown runs it whatever
+    // ended the application (a close, a signal, the restart after a restore).
+    void stopTransmittingDevices();
+    int transmittingDeviceCount() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Asks first when devices are transmitting; Cancel keeps the window.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Handlers keep the names of the widgets and signals they serve.
@@ -140,6 +149,8 @@ private:
     int selectedMachine() const;
     QList<DeviceNotices::MachineNotice> takeDeviceNotices();
     void resetSequencer(int slot);
+    // A message about a device that matters now: on the bottom bar and at the pointer.
+    void showDeviceMessage(const QString &text);
     bool sequencerRunning(int machine) const;
 
     FileDownloader *downloader = nullptr;
@@ -175,6 +186,9 @@ private:
     int quietRefreshTicks = 0; // refresh ticks in a row with nothing to count down or watch
     QDateTime tableRebuildDue;
     bool deviceTableDirty = false;
+    bool devicesStopped = false;
+    // The last line of device news shown: the same news again does not push a message off the bar.
+    QString lastNoticeLine;
     Seams seams;
 
     std::unique_ptr<ClientPages> clientPages;

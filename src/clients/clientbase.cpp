@@ -83,6 +83,7 @@ QString ClientBase::loadedClientName() const
     const QString loaded = m_history.loadedFile();
     if (loaded.isEmpty() || m_dataDir.isEmpty())
         return QString();
+    // Clients without an identifier share one file: the one under the cursor is taken.
     if (isOnRecord() && m_dataDir + file() + QStringLiteral(".dat") == loaded)
         return name();
     for (const ClientRecord &record : records()) {
@@ -184,3 +185,21 @@ void ClientBase::recordStartInHistory(const WorkList &list, const Fields::LocalD
     m_history.recordStart(list, startTime);
     saveHistory();
 }
+
+bool ClientBase::recordRunEnd(const QString &historyPath, const QString &text, int colour)
+{
+    if (historyPath.isEmpty())
+        return false;
+    if (historyPath == m_history.loadedFile()) {
+        m_history.recordRunEnd(text, colour);
+        return saveHistory();
+    }
+    ClientHistory other;
+    if (!QFile::exists(historyPath) || !other.loadFile(historyPath)) {
+        qCWarning(lcClients).noquote() << "Couldn't record the end of a run in" << historyPath;
+        return false;
+    }
+    other.recordRunEnd(text, colour);
+    return other.saveBase();
+}
+

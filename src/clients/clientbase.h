@@ -92,6 +92,12 @@ public:
     // saves the client file.
     void recordStartInHistory(const WorkList &list, const Fields::LocalDateTime &startTime = Fields::LocalDateTime::now());
 
+    // Adds a note on how a run ended to the top of the history in the file at `historyPath`, the
+    // one its start was recorded in, and saves that file: through the history in memory when it
+    // is that file, else read, changed and written on its own. A file that cannot be read is
+    // left as it is. Returns whether the note was saved.
+    bool recordRunEnd(const QString &historyPath, const QString &text, int colour);
+
 private:
     QString m_dataDir;
     ClientHistory m_history;

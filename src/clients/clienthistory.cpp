@@ -63,6 +63,16 @@ void ClientHistory::recordStart(const WorkList &list, const Fields::LocalDateTim
     }
 }
 
+void ClientHistory::recordRunEnd(const QString &text, int colour)
+{
+    const int kept = current();
+    setCurrent(0);
+    createRecord(HistoryType::Notes);
+    setNotes(text);
+    setColour(colour);
+    setCurrent(kept + 1);
+}
+
 void ClientHistory::clearAll()
 {
     clear();

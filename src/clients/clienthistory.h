@@ -59,6 +59,10 @@ public:
     // line in list order, all stamped with the start time. Not saved.
     void recordStart(const WorkList &list, const Fields::LocalDateTime &startTime);
 
+    // A "Notes" record at the top saying how a run ended; the cursor stays on the record it was
+    // on (a notes dialog may be open on it). Not saved.
+    void recordRunEnd(const QString &text, int colour);
+
     // Empties the history (its filter switched off), the presets and the programs; cursors at 0.
     void clearAll();
 

@@ -83,8 +83,12 @@ void DeviceSlots::bindSlot(int index, int slot)
 {
     const MachineRecord &machine = machines.records().at(index);
     Vorel &session = sessions[slot];
-    // The session always connects to the device port; the announced one is only stored.
-    session.setTCPIP(machine.ipText(), DevicePort);
+    // The session always connects to the device port; the announced one is only stored. It
+    // connects where the operator said (the announced address unless told otherwise), and a
+    // session that holds its device keeps the address it reached it at: a rebind caused by
+    // another machine must not pull it off its device mid-run.
+    if (!(session.online() || session.sessionActive() || session.isConnected()))
+        session.setTCPIP(MachineRecord::addressText(machine.connectAddress()), DevicePort);
     // A machine keeping its slot keeps its session's auto-connect: the operator's Disconnect
     // turned it off, and another device arriving must not turn it back on.
     if (bound[slot])
@@ -125,6 +129,9 @@ void DeviceSlots::release(const QList<int> &freed)
             continue;
         qCDebug(lcDevices) << "release slot" << slot;
         Vorel &session = sessions[slot];
+        // The operator removed the machine (after being asked, if it was transmitting); its
+        // session's disconnect stops the device.
+        sequencers[slot].interrupt(RunEnd::Stopped);
         sequencers[slot].setState(Sequencer::S_IDLE);
         session.setAutoConnect(false);
         bound[slot] = false;
@@ -157,7 +164,12 @@ void DeviceSlots::removeAll()
 
 void DeviceSlots::removeUnresponsive()
 {
-    release(machines.removeUnresponsive(clock.now()));
+    // A machine whose session holds its device is there, whether or not its announcements reach
+    // this computer (a device on a direct address).
+    release(machines.removeUnresponsive(clock.now(), [this](const MachineRecord &machine) {
+        return machine.slot >= 0 && machine.slot < Count && !releasing[machine.slot]
+            && (sessions[machine.slot].online() || sessions[machine.slot].isConnected());
+    }));
     settle();
     bindSlots();
 }
@@ -223,9 +235,10 @@ bool DeviceSlots::mergeAnnouncements()
     return merged;
 }
 
-DeviceSlots::PollReport DeviceSlots::poll(int selectedRow)
+DeviceSlots::PollReport DeviceSlots::poll(int selected)
 {
     PollReport report;
+    machines.identify();
     report.tableDirty = mergeAnnouncements();
     // Sessions log only while they are stepped; pointing them at the records right before costs
     // nothing and holds even if the list's storage moved since (a copy of it taken elsewhere).
@@ -267,7 +280,9 @@ DeviceSlots::PollReport DeviceSlots::poll(int selectedRow)
     if (!report.anyMachine)
         return report;
 
-    report.selected = machines.selectedIndex(selectedRow);
+    report.selected = selected >= 0 && selected < qMin(machines.count(), Count) ? selected : -1;
+    if (report.selected < 0)
+        return report;
     machines.setCurrent(report.selected);
     report.slot = slotOf(report.selected);
     // Nothing a session says while letting go of another device is news about this machine.
@@ -283,6 +298,25 @@ DeviceSlots::PollReport DeviceSlots::poll(int selectedRow)
         machines.records()[report.selected].serialNumber = QString::number(session.serialNumber());
     session.clearLivetimeFresh();
     return report;
+}
+
+bool DeviceSlots::transmitting(int index) const
+{
+    const Vorel *session = sessionOf(index);
+    const Sequencer *sequencer = sequencerOf(index);
+    return (session && (session->isOnAir() || session->stopPending())) || (sequencer && sequencer->running());
+}
+
+bool DeviceSlots::engaged(int index) const
+{
+    const Vorel *session = sessionOf(index);
+    return session && (session->online() || session->isConnected());
+}
+
+bool DeviceSlots::unresponsive(int index) const
+{
+    return index >= 0 && index < machines.count() && !engaged(index)
+        && machines.records().at(index).status(clock.now()) == QLatin1StringView("Unresponsive");
 }
 
 QString DeviceSlots::tableStatus(int index) const

@@ -33,19 +33,28 @@ public:
     // What one poll tick found for the window.
     struct PollReport {
         bool anyMachine = false;
-        int selected = -1; // index of the selected machine in the list
+        int selected = -1; // index of the selected machine in the list, -1 when none is
         int slot = -1; // its slot
         bool statusFresh = false; // the remaining-time label is due
         QString remainingText;
         bool tableDirty = false;
     };
-    PollReport poll(int selectedRow);
+    // `selected`: the selected machine's index, -1 when none is.
+    PollReport poll(int selected);
 
     // Announcements waiting in the socket, merged; returns whether any was.
     bool mergeAnnouncements();
     void bindSlots();
 
     QString tableStatus(int index) const;
+    // The machine's device is on air as its session last saw it, a run of ours is going on for
+    // it, or a stop for it waits for the link: what the operator must be asked about before
+    // the machine goes.
+    bool transmitting(int index) const;
+    // The session holds its device: connected or online (one still trying to connect does not).
+    bool engaged(int index) const;
+    // What "Del Unresponsive" takes: silent past its expiry and not held by its session.
+    bool unresponsive(int index) const;
     // None for a machine past the fifth, nor while its slot still lets go of another device.
     Vorel *sessionOf(int index) const;
     Sequencer *sequencerOf(int index) const;

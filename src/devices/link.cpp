@@ -73,6 +73,11 @@ void Link::connectToDevice()
                             QAbstractSocket::AnyIPProtocol);
 }
 
+bool Link::writePending() const
+{
+    return m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesToWrite() > 0;
+}
+
 void Link::disconnectFromDevice()
 {
     // disconnectFromHost() on a socket that is still connecting would only close it once the

@@ -34,6 +34,8 @@ public:
     // The port stays; Vorel::setTCPIP changes both.
     void setAddress(const QString &address) { m_address = address; }
     bool isConnected() const { return m_connected; }
+    // Bytes handed to the socket that the system has not taken yet.
+    bool writePending() const;
 
     bool readyFlag() const { return m_readyFlag; }
     bool takeReadyFlag() { return std::exchange(m_readyFlag, false); }

@@ -5,7 +5,31 @@ bool MachineList::load()
     const bool opened = readBase();
     for (int i = 0; i < count(); ++i)
         records()[i].slot = i < SlotCount ? i : -1;
+    identify();
     return opened;
+}
+
+bool MachineList::identify()
+{
+    bool any = false;
+    for (MachineRecord &machine : records()) {
+        if (machine.id == 0) {
+            machine.id = ++m_lastId;
+            any = true;
+        }
+    }
+    return any;
+}
+
+int MachineList::indexOfId(quint64 id) const
+{
+    if (id == 0)
+        return -1;
+    for (int i = 0; i < qMin(count(), SlotCount); ++i) {
+        if (records().at(i).id == id)
+            return i;
+    }
+    return -1;
 }
 
 int MachineList::lowestFreeSlot() const
@@ -28,6 +52,7 @@ int MachineList::addMachine()
     }
     setCurrent(0);
     insertAtCurrent(MachineRecord());
+    identify();
     // Gives the new machine the lowest free slot, and takes the slot of a machine pushed past the
     // fifth (a list read from a longer file) so the new one can have it.
     for (int slot : settleSlots())
@@ -79,9 +104,11 @@ QList<int> MachineList::removeAll()
     return removeWhere([](const MachineRecord &) { return true; });
 }
 
-QList<int> MachineList::removeUnresponsive(const QDateTime &now)
+QList<int> MachineList::removeUnresponsive(const QDateTime &now, const std::function<bool(const MachineRecord &)> &keep)
 {
-    return removeWhere([&now](const MachineRecord &m) { return m.status(now) == QLatin1StringView("Unresponsive"); });
+    return removeWhere([&now, &keep](const MachineRecord &m) {
+        return m.status(now) == QLatin1StringView("Unresponsive") && !(keep && keep(m));
+    });
 }
 
 QList<int> MachineList::removeSelected(int row)

@@ -27,7 +27,9 @@ public:
 
     // Each returns the slots whose machines went.
     QList<int> removeAll();
-    QList<int> removeUnresponsive(const QDateTime &now);
+    // A machine `keep` holds on to is never unresponsive, whatever its announcements say.
+    QList<int> removeUnresponsive(const QDateTime &now,
+                                  const std::function<bool(const MachineRecord &)> &keep = {});
     QList<int> removeSelected(int row);
     bool moveUp(int row);
     bool moveDown(int row);
@@ -35,6 +37,12 @@ public:
     // The row of the selected machine clamped to the slots, or -1 without machines.
     int selectedIndex(int row) const;
 
+    // Gives every machine without an identity one; returns whether any got one.
+    bool identify();
+    // The index of the machine with that identity among the first five, or -1.
+    int indexOfId(quint64 id) const;
+
 private:
+    quint64 m_lastId = 0;
     QList<int> removeWhere(const std::function<bool(const MachineRecord &)> &goes);
 };

@@ -98,6 +98,9 @@ void MachineRecord::refreshFrom(const Announcement &a)
 {
     booting = a.booting;
     ready = a.ready;
+    // A connecting address the operator never changed follows the device's own.
+    if (sip == ip)
+        sip = a.ip;
     ip = a.ip;
     netmask = a.netmask;
     port = a.port;

@@ -20,6 +20,9 @@ struct MachineRecord {
 
     LogList logs;
     WorkList work;
+    // Which machine this is while the application runs, whatever row it moves to; not stored.
+    // 0 until the list gives it one.
+    quint64 id = 0;
     quint32 ip = DefaultAddress;
     quint32 sip = DefaultAddress;
     quint32 occupierIp = 0;
@@ -40,8 +43,12 @@ struct MachineRecord {
     QString typeText() const;
     QString ipText() const { return addressText(ip); }
     QString sipText() const { return addressText(sip); }
+    // Where its session connects: the address the operator typed for it, else the announced one.
+    quint32 connectAddress() const { return sip != ip && sip != DefaultAddress ? sip : ip; }
     QString occupierIpText() const { return addressText(occupierIp); }
     QString macText() const;
+    // What the operator calls it: the nickname, else the serial number.
+    QString displayName() const { return name.trimmed().isEmpty() ? serialNumber : name; }
     // "Unresponsive", "Starting", "Ready to connect" or "Occupied".
     QString status(const QDateTime &now) const;
 

@@ -13,6 +13,8 @@ namespace {
 constexpr quint32 StandByBit = 1u << 0;
 constexpr quint32 HvBit = 1u << 3;
 constexpr quint32 OscBit = 1u << 4;
+constexpr quint32 TransmitBit = 1u << 5;
+constexpr quint32 OnAirBits = HvBit | OscBit | TransmitBit;
 
 constexpr const char *stateNames[] = {
     "M_IDLE",
@@ -135,8 +137,11 @@ void Vorel::enter(int state)
         next(M_IDLE, 400);
         break;
     case M_MACHINE_CONNECT:
-        // A start asked of the previous connection must not fire by itself on this one.
+        // A start asked of the previous connection must not fire by itself on this one, and the
+        // first status of this one is checked for a device left on air.
         m_startRequest = false;
+        m_lastStatus = 0;
+        m_checkAtConnect = true;
         m_sessionActive = true;
         m_notifyTryConnect = true;
         m_watchdog = 0;
@@ -146,6 +151,7 @@ void Vorel::enter(int state)
         next(M_MACHINE_RECONNECT_DISCONNECT, 200);
         break;
     case M_MACHINE_CONNECTED:
+        m_linkLost = false;
         m_watchdog = WatchdogTicks;
         m_notifyConnecting = true;
         log(QStringLiteral("Connecting"));
@@ -153,6 +159,8 @@ void Vorel::enter(int state)
         break;
     case M_MACHINE_RECONNECT_DISCONNECT:
         m_watchdog = 0;
+        if (m_online)
+            linkDown();
         // The device is gone until the next connection proves otherwise.
         m_online = false;
         log(QStringLiteral("Lost connection disconnected"));
@@ -209,6 +217,21 @@ void Vorel::enter(int state)
         next(M_MACHINE_COMMAND_BRING_UP, 5);
         break;
     case M_MACHINE_COMMAND_BRING_UP:
+        // The first status after connecting: a device still on air was left so by a run that
+        // is over for this window (a dropped link, a crash, another host). It is stopped.
+        if (m_checkAtConnect && m_statusWord != 0) {
+            m_checkAtConnect = false;
+            if (m_statusWord & OnAirBits) {
+                log(QStringLiteral("Still transmitting when connected"));
+                m_notifyFoundOnAir = true;
+                m_stopPending = true;
+            }
+        }
+        if (m_stopPending && !m_checkAtConnect) {
+            m_stopPending = false;
+            next(M_MACHINE_COMMAND_STOP_TRANSMIT, 2);
+            break;
+        }
         if (m_statusWord != 0 && (m_statusWord & StandByBit))
             sendControl(CONTROL_BRING_UP);
         if (m_startRequest) {
@@ -273,6 +296,7 @@ void Vorel::enter(int state)
         next(M_MACHINE_DISCONNECT2, 10);
         break;
     case M_MACHINE_DISCONNECT2:
+        m_lastStatus = 0;
         log(QStringLiteral("Disconnected"));
         disconnectFromDevice();
         m_watchdog = 0;
@@ -281,6 +305,7 @@ void Vorel::enter(int state)
         next(M_IDLE, 100);
         break;
     case M_MACHINE_DELAYLED_DISCONNECT:
+        m_lastStatus = 0;
         disconnectFromDevice();
         m_online = false;
         forgetPing();
@@ -305,6 +330,16 @@ void Vorel::connectSession()
     m_remainingSeconds = 0;
     m_rfLevel = m_modLevel = 0;
     setState(M_MACHINE_CONNECT);
+}
+
+void Vorel::linkDown()
+{
+    // Whatever the device was doing, this session no longer sees it: nothing it said about
+    // warming or transmitting holds now.
+    m_linkLost = true;
+    m_lastStatus = 0;
+    m_notifyWarming = m_notifyTransmitting = false;
+    m_notifyDisconnected = true;
 }
 
 void Vorel::tick()
@@ -356,17 +391,26 @@ void Vorel::tick()
     if (takeDisconnectedEvent()) {
         m_notifyDisconnected = true;
         qCDebug(lcDevices) << "disconnected";
+        // The socket closed under an established session: it knows the link is down now, not
+        // only when its watchdog fires, and starts reconnecting.
+        const bool established = m_state == M_MACHINE_CONNECTED
+            || (m_state >= M_MACHINE_GET_CONFIG && m_state <= M_MACHINE_COMMAND_STOP_TRANSMIT);
+        if (established && !isConnected()) {
+            linkDown();
+            setState(M_MACHINE_RECONNECT_DISCONNECT);
+        }
     }
 
     if (m_stopRequest) {
         m_stopRequest = false;
-        // Without a connection there is nothing to stop, and the stop state would lead on to the
-        // polling states as if the device were there.
-        if (isConnected()) {
+        // Without a connection the stop state would lead on to the polling states as if the
+        // device were there: the stop waits for the next connection instead.
+        if (isConnected() && m_online) {
             m_nextState = M_MACHINE_COMMAND_STOP_TRANSMIT;
             m_countdown = 2;
         } else {
-            qCDebug(lcDevices) << "stop request dropped: not connected";
+            qCDebug(lcDevices) << "stop request kept until the device is online";
+            m_stopPending = true;
         }
     } else {
         if (m_countdown == 1) {
@@ -400,6 +444,7 @@ void Vorel::decodeFrame()
         m_remainingSeconds = reply.remainingSeconds;
         m_rfLevel = reply.rfLevel;
         m_modLevel = reply.modLevel;
+        m_lastStatus = reply.statusWord;
         qCDebug(lcDevices) << "status:" << m_statusWord << m_errorWord << m_remainingSeconds
                            << m_rfLevel << m_modLevel;
         m_statusFresh = true;
@@ -444,6 +489,11 @@ void Vorel::setTCPIP(const QString &address, quint16 port)
     setEndpoint(address, port);
     // The last ping said nothing about this address.
     forgetPing();
+    // The device at the old address is not left on air behind the operator's back; a stop kept
+    // for it means nothing to the next one.
+    if (isOnAir())
+        sendStopNow();
+    m_stopPending = false;
     // A session that keeps talking to the old address would steer the wrong device.
     if (m_sessionActive || m_online || isConnected())
         setState(M_MACHINE_DELAYLED_DISCONNECT);
@@ -467,9 +517,33 @@ void Vorel::requestDisconnect()
     m_disconnectRequest = true;
 }
 
-bool Vorel::isOnAir() const
+bool Vorel::sendStopNow()
+{
+    if (!isConnected())
+        return false;
+    log(QStringLiteral("Stop transmit"));
+    sendControl(CONTROL_STOP);
+    return true;
+}
+
+bool Vorel::inOnAirLoop() const
 {
     return m_state == M_MACHINE_ON_AIR_STATUS || m_state == M_MACHINE_ON_AIR_STATUS2;
+}
+
+bool Vorel::isOnAir() const
+{
+    return isConnected() && (m_lastStatus & OnAirBits) != 0;
+}
+
+bool Vorel::isRadiating() const
+{
+    return isConnected() && (m_lastStatus & (OscBit | TransmitBit)) != 0;
+}
+
+bool Vorel::isUp() const
+{
+    return m_online && isConnected() && m_lastStatus != 0 && !(m_lastStatus & StandByBit);
 }
 
 bool Vorel::takeStatus()

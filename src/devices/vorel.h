@@ -86,9 +86,28 @@ public:
     void setRequestedLf(int hertz) { m_requestedLf = hertz; }
     int currentLf() const { return m_currentLf; }
     void requestStart() { m_startRequest = true; }
+    // Sent on the second tick; asked for while the link is down, it is kept and sent as soon as
+    // the session is online again.
     void requestStop() { m_stopRequest = true; }
-    // Whether this session is in its on-air loop now, whichever machine the page shows.
+    bool stopPending() const { return m_stopPending; }
+    // Sends the stop at once, outside the tick (a window going away, a device left for another
+    // address). False without a connection.
+    bool sendStopNow();
+    // Whether this session is in its on-air loop now, whichever machine the page shows: the
+    // device reported OSC after a start.
+    bool inOnAirLoop() const;
+    // What the device itself last reported on a link that is still up: HV, OSC or Transmit
+    // (a device still cooling down counts), and OSC or Transmit.
     bool isOnAir() const;
+    bool isRadiating() const;
+    // Online, and the device has answered that it is out of stand-by.
+    bool isUp() const;
+    quint32 lastStatusWord() const { return m_lastStatus; }
+    // The link of an online session went down; cleared when the device is connected again.
+    bool linkLost() const { return m_linkLost; }
+    // A device found on air right after (re)connecting, with no start of this session behind
+    // it, has just been sent the stop.
+    bool takeNotifyFoundOnAir() { return std::exchange(m_notifyFoundOnAir, false); }
 
     // For the page.
     bool takeStatus();
@@ -127,6 +146,7 @@ private:
     void sendLf(quint32 hertz);
     void sendTime(quint16 seconds);
     void sendRtc(quint32 unixTime);
+    void linkDown();
 
     int m_watchdog = 0;
     int m_state = M_IDLE;
@@ -150,6 +170,11 @@ private:
     int m_presetTime = 120;
     bool m_startRequest = false;
     bool m_stopRequest = false;
+    bool m_stopPending = false;
+    bool m_checkAtConnect = false;
+    bool m_linkLost = false;
+    bool m_notifyFoundOnAir = false;
+    quint32 m_lastStatus = 0; // the last status reply on this connection
     bool m_statusFresh = false;
     quint32 m_firmwareVersion = 0;
     quint32 m_compiledTime = 0;

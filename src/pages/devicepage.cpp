@@ -42,6 +42,11 @@ DevicePage::DevicePage(Ui::MainWindow &ui, MachineList &machines, DeviceSlots &m
     , machineSlots(machineSlots)
     , host(std::move(host))
 {
+    for (QLabel *message : {ui.label_vorel_manualIPError, ui.label_vorel_directIPError}) {
+        QPalette palette = message->palette();
+        palette.setColor(QPalette::WindowText, QColor(200, 0, 0));
+        message->setPalette(palette);
+    }
     autoDelegate = new CheckBoxDelegate(ui.tableWidget_machinesSelection);
     ui.tableWidget_machinesSelection->verticalHeader()->setDefaultSectionSize(RowHeight);
     ui.tableWidget_vorelLogs->verticalHeader()->setDefaultSectionSize(RowHeight);
@@ -83,7 +88,61 @@ void DevicePage::leave()
 
 int DevicePage::selectedMachine() const
 {
-    return machines.selectedIndex(m_selectedRow);
+    // The first machine of a list that was empty is the selected one, even before the next tick
+    // makes it so.
+    if (m_selectedId == 0 && !m_hadMachines && machines.count() > 0)
+        return 0;
+    return machines.indexOfId(m_selectedId);
+}
+
+quint64 DevicePage::selectedMachineId() const
+{
+    const int index = selectedMachine();
+    return index < 0 ? 0 : machines.records().at(index).id;
+}
+
+void DevicePage::selectMachine(quint64 id)
+{
+    m_selectedId = id;
+}
+
+void DevicePage::chooseMachine(quint64 id)
+{
+    if (machines.indexOfId(id) < 0)
+        return;
+    QTableWidget *table = ui.tableWidget_machinesSelection;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, 0);
+        if (item && item->data(Qt::UserRole).toULongLong() == id) {
+            table->selectRow(row); // the selection handler takes it from here
+            return;
+        }
+    }
+    // Not in the table yet: the next rebuild shows it selected.
+    m_selectedId = id;
+    refreshDetails();
+    host.markTableDirty();
+}
+
+bool DevicePage::followMachines()
+{
+    machines.identify();
+    const int count = machines.count();
+    bool changed = false;
+    if (m_selectedId != 0 && selectedMachine() < 0) {
+        m_selectedId = 0;
+        changed = true;
+    }
+    if (m_selectedId == 0 && count > 0 && !m_hadMachines) {
+        m_selectedId = machines.records().first().id;
+        changed = true;
+    }
+    m_hadMachines = count > 0;
+    if (changed) {
+        refreshDetails();
+        host.markTableDirty();
+    }
+    return changed;
 }
 
 MachineRecord *DevicePage::selectedRecord()
@@ -100,7 +159,6 @@ Vorel *DevicePage::selectedSession() const
 void DevicePage::rebuildMachineTable()
 {
     QTableWidget *table = ui.tableWidget_machinesSelection;
-    const int remembered = m_selectedRow;
     m_rebuilding = true;
     table->setUpdatesEnabled(false);
     table->clearContents();
@@ -110,7 +168,10 @@ void DevicePage::rebuildMachineTable()
     for (int row = 0; row < count; ++row) {
         const MachineRecord &machine = machines.records().at(row);
         const QString master = machine.occupied == 0 ? QString() : machine.occupierIpText();
-        table->setItem(row, 0, cell(machine.name, nameTip));
+        QTableWidgetItem *nameCell = cell(machine.name, nameTip);
+        // The row names its machine by identity, so a click never picks a machine that moved.
+        nameCell->setData(Qt::UserRole, QVariant::fromValue(machine.id));
+        table->setItem(row, 0, nameCell);
         table->setItem(row, 1, cell(machine.typeText()));
         table->setItem(row, 2, cell(machine.serialNumber, serialTip));
         table->setItem(row, 3, cell(machine.sipText(),
@@ -123,9 +184,10 @@ void DevicePage::rebuildMachineTable()
     }
     refreshColumns();
     refreshControls();
-    m_selectedRow = qBound(0, remembered, qMax(0, count - 1));
-    if (count > 0)
-        table->selectRow(m_selectedRow);
+    if (const int selected = selectedMachine(); selected >= 0)
+        table->selectRow(selected);
+    else
+        table->clearSelection();
     table->setUpdatesEnabled(true);
     m_rebuilding = false;
     rebuildLogTable();
@@ -212,9 +274,20 @@ void DevicePage::rebuildLogTable()
 void DevicePage::refreshDetails()
 {
     const MachineRecord *machine = selectedRecord();
-    if (!machine)
+    if (!machine) {
+        // Nothing of a machine that is gone, nor of one nobody chose, is left in the fields.
+        m_fillingDetails = true;
+        ui.lineEdit_workMachineName->clear();
+        ui.label_workNetSerialNumber->clear();
+        ui.label_workNetIP->clear();
+        ui.lineEdit_MachineDirectIP->clear();
+        ui.label_vorel_directIPError->clear();
+        m_fillingDetails = false;
+        host.updateWorkTabTitle(machines.count(), QString());
         return;
+    }
     m_fillingDetails = true;
+    ui.label_vorel_directIPError->clear();
     ui.lineEdit_workMachineName->setText(machine->name);
     ui.label_workNetSerialNumber->setText(machine->serialNumber);
     ui.label_workNetIP->setText(machine->ipText());
@@ -252,20 +325,19 @@ void DevicePage::setSetupEnabled(bool on)
     ui.pushButton_vorelAuto->setEnabled(on);
 }
 
-void DevicePage::selectMachineRow(int row)
-{
-    m_selectedRow = row;
-    if (row >= 0 && row < ui.tableWidget_machinesSelection->rowCount())
-        ui.tableWidget_machinesSelection->selectRow(row);
-}
-
 void DevicePage::on_tableWidget_machinesSelection_itemSelectionChanged()
 {
-    const QList<QTableWidgetSelectionRange> ranges = ui.tableWidget_machinesSelection->selectedRanges();
-    if (!ranges.isEmpty())
-        m_selectedRow = ranges.first().topRow();
     if (m_rebuilding)
         return;
+    const QList<QTableWidgetSelectionRange> ranges = ui.tableWidget_machinesSelection->selectedRanges();
+    if (!ranges.isEmpty()) {
+        const int row = ranges.first().topRow();
+        const QTableWidgetItem *item = ui.tableWidget_machinesSelection->item(row, 0);
+        if (item && item->data(Qt::UserRole).isValid())
+            m_selectedId = item->data(Qt::UserRole).toULongLong();
+        else if (row < machines.count())
+            m_selectedId = machines.records().at(row).id;
+    }
     // The log follows the machine at once rather than at the next rebuild.
     rebuildLogTable();
     if (ui.tableWidget_vorelLogs->rowCount() > 0)
@@ -314,13 +386,21 @@ void DevicePage::applyDirectAddress(const QString &text)
     MachineRecord *machine = selectedRecord();
     if (!machine)
         return;
-    if (text != machine->sipText()) {
-        // The session checks the text before it pings or connects; what it is not, it refuses.
+    quint32 address = machine->sip;
+    if (!MachineRecord::parseAddress(text.trimmed(), address)) {
+        // Nothing changes: the session keeps its address and the machine its own.
+        ui.label_vorel_directIPError->setText(tr("Not a valid IPv4 address"));
+        return;
+    }
+    ui.label_vorel_directIPError->clear();
+    if (address != machine->sip) {
+        machine->sip = address;
+        // The operator's own choice: a session on its device is moved (and the device stopped
+        // first if it is on air).
         if (Vorel *session = selectedSession())
-            session->setTCPIP(text, DevicePort);
+            session->setTCPIP(machine->sipText(), DevicePort);
         host.markTableDirty();
     }
-    MachineRecord::parseAddress(text, machine->sip); // an invalid address keeps the stored one
 }
 
 void DevicePage::on_lineEdit_MachineDirectIP_editingFinished()
@@ -351,14 +431,21 @@ void DevicePage::on_lineEdit_workMachineName_textChanged(const QString &text)
 
 void DevicePage::on_pushButton_addMachine_clicked()
 {
-    selectMachineRow(0);
+    quint32 address = 0;
+    if (!MachineRecord::parseAddress(ui.lineEdit_manulaIP->text().trimmed(), address)) {
+        ui.label_vorel_manualIPError->setText(tr("Not a valid IPv4 address"));
+        return;
+    }
+    ui.label_vorel_manualIPError->clear();
     machineSlots.addMachine();
     MachineRecord &machine = machines.records()[0];
-    const QString typed = ui.lineEdit_manulaIP->text();
-    MachineRecord::parseAddress(typed, machine.sip);
-    MachineRecord::parseAddress(typed, machine.ip);
+    machine.sip = address;
+    machine.ip = address;
     machine.type = 5;
     machineSlots.bindSlots();
+    selectMachine(machine.id);
+    m_hadMachines = true;
+    refreshDetails();
     host.markTableDirty();
 }
 
@@ -371,42 +458,78 @@ void DevicePage::on_pushButton_3_clicked()
     machine.port = DevicePort;
     machine.name = QStringLiteral("--");
     machine.type = 5;
+    if (selectedMachine() < 0) {
+        selectMachine(machine.id);
+        m_hadMachines = true;
+        refreshDetails();
+    }
     host.markTableDirty();
+}
+
+QStringList DevicePage::transmittingNames(const std::function<bool(int index)> &goes) const
+{
+    QStringList names;
+    for (int i = 0; i < qMin(machines.count(), int(MachineList::SlotCount)); ++i) {
+        if (goes(i) && machineSlots.transmitting(i))
+            names << QStringLiteral("Vorel ") + machines.records().at(i).displayName();
+    }
+    return names;
+}
+
+bool DevicePage::confirmRemoval(const QStringList &names, const QString &title, const QString &question,
+                                const QString &acceptText)
+{
+    if (names.isEmpty())
+        return true;
+    return host.confirm && host.confirm(title, question.arg(names.join(QStringLiteral(", "))), acceptText);
 }
 
 void DevicePage::on_pushButton_machinesFluschTable_clicked()
 {
+    if (!confirmRemoval(transmittingNames([](int) { return true; }), tr("Fluch table"),
+                        tr("Transmitting now: %1. Stop and remove every machine?"), tr("Stop and remove")))
+        return;
     machineSlots.removeAll();
+    followMachines();
     refreshDetails();
     rebuildMachineTable();
 }
 
 void DevicePage::on_pushButton_machinesDelUnresposive_clicked()
 {
+    const QStringList names = transmittingNames([this](int i) { return machineSlots.unresponsive(i); });
+    if (!confirmRemoval(names, tr("Del Unresponsive"), tr("Transmitting now: %1. Remove the unresponsive machines?"),
+                        tr("Remove")))
+        return;
     machineSlots.removeUnresponsive();
+    followMachines();
     refreshDetails();
     rebuildMachineTable();
 }
 
 void DevicePage::on_pushButton_workMoveUp_clicked()
 {
-    const int row = selectedMachine();
-    if (machineSlots.moveUp(row))
-        selectMachineRow(row - 1);
+    // The selection is the machine, wherever its row goes.
+    machineSlots.moveUp(selectedMachine());
     host.markTableDirty();
 }
 
 void DevicePage::on_pushButton_workMoveDown_clicked()
 {
-    const int row = selectedMachine();
-    if (machineSlots.moveDown(row))
-        selectMachineRow(row + 1);
+    machineSlots.moveDown(selectedMachine());
     host.markTableDirty();
 }
 
 void DevicePage::on_pushButton_workDelete_clicked()
 {
-    machineSlots.removeSelected(selectedMachine());
+    const int selected = selectedMachine();
+    if (selected < 0)
+        return;
+    if (!confirmRemoval(transmittingNames([selected](int i) { return i == selected; }), tr("Delete"),
+                        tr("%1 is transmitting. Stop it and delete the machine?"), tr("Stop and delete")))
+        return;
+    machineSlots.removeSelected(selected);
+    followMachines();
     refreshDetails();
     host.markTableDirty();
 }

@@ -26,6 +26,8 @@ public:
     struct Host {
         std::function<void()> markTableDirty;
         std::function<void(int machineCount, const QString &nickname)> updateWorkTabTitle;
+        // Asks before something that cannot be undone; true only when the operator accepted.
+        std::function<bool(const QString &title, const QString &question, const QString &acceptText)> confirm;
     };
 
     static constexpr quint16 DevicePort = 8888;
@@ -37,12 +39,23 @@ public:
     void leave();
     void rebuildMachineTable();
     void rebuildLogTable();
-    // The connection setup fields from the selected machine, and the Work tab title.
+    // The connection setup fields from the selected machine (empty without one), and the Work
+    // tab title.
     void refreshDetails();
-    // The table row naming the selected machine (0 when none was chosen).
-    int selectedRow() const { return m_selectedRow; }
-    // The selected machine's index in the list, -1 without machines.
+    // The selected machine is an identity, not a row: it stays the same machine when rows are
+    // inserted, moved or removed, and is gone (nothing selected) when its machine is. This is
+    // what every page asks: its index in the list now, -1 when no machine is selected.
     int selectedMachine() const;
+    quint64 selectedMachineId() const;
+    void selectMachine(quint64 id);
+    // Selects that machine as a click on its row would (the table, the fields, the log);
+    // nothing when it has left the list.
+    void chooseMachine(quint64 id);
+    // Keeps the selection with the list after the poll tick changed it: the first machine to
+    // arrive in an empty list is selected; a selected machine that left the list leaves
+    // nothing selected, and the fields and the Work tab title follow. Returns whether the
+    // selection changed.
+    bool followMachines();
 
     // The 250 ms refresh while the page is shown.
     void refreshColumns();
@@ -70,16 +83,20 @@ public:
 private:
     MachineRecord *selectedRecord();
     Vorel *selectedSession() const;
-    void selectMachineRow(int row);
     void setSetupEnabled(bool on);
     void applyDirectAddress(const QString &text);
+    // "Vorel <name>" of each listed machine `goes` picks whose device transmits.
+    QStringList transmittingNames(const std::function<bool(int index)> &goes) const;
+    bool confirmRemoval(const QStringList &names, const QString &title, const QString &question,
+                        const QString &acceptText);
 
     Ui::MainWindow &ui;
     MachineList &machines;
     DeviceSlots &machineSlots;
     Host host;
     CheckBoxDelegate *autoDelegate = nullptr;
-    int m_selectedRow = 0;
+    quint64 m_selectedId = 0;
+    bool m_hadMachines = false;
     int m_selectedLogRow = 0;
     // Whose log the log table shows: the machine's index and serial number.
     int m_logMachine = -1;

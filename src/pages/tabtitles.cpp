@@ -19,9 +19,7 @@ QString work(const QString &nickname)
 
 std::optional<QString> workForMachines(int machineCount, const QString &selectedNickname)
 {
-    if (machineCount < 2)
-        return std::nullopt;
-    return work(selectedNickname);
+    return work(machineCount < 2 ? QString() : selectedNickname);
 }
 
 } // namespace TabTitles

@@ -12,7 +12,7 @@ QString program(const QString &programName); // "Program\n" + name, always two l
 QString work(const QString &nickname);       // "Work\n" + nickname, or "Work" without one
 
 // The Work tab names the selected machine only while there is a choice of machines; with one
-// machine or none the title is left as it is (no value).
+// machine or none it is "Work", so it never names a machine that is gone.
 std::optional<QString> workForMachines(int machineCount, const QString &selectedNickname);
 
 } // namespace TabTitles

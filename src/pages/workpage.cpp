@@ -3,6 +3,7 @@
 #include "pages/columnwidths.h"
 #include "clients/clientbase.h"
 #include "pages/devicepage.h"
+#include "clients/historyrecord.h"
 #include "pages/worktimeline.h"
 #include "devices/deviceslots.h"
 #include "devices/devicetexts.h"
@@ -32,7 +33,7 @@ void setCell(QTableWidget *table, int row, int column, const QString &text)
 
 } // namespace
 
-WorkPage::WorkPage(Ui::MainWindow &ui, Data data, const DevicePage &devicePage, Popup popup)
+WorkPage::WorkPage(Ui::MainWindow &ui, Data data, DevicePage &devicePage, Popup popup)
     : ui(ui)
     , data(data)
     , devicePage(devicePage)
@@ -79,6 +80,8 @@ void WorkPage::enter()
 
 void WorkPage::showWorkPage()
 {
+    m_shownMachineId = devicePage.selectedMachineId();
+    showMachineLine();
     const WorkList *work = selectedWork();
     if (!work) {
         for (QLabel *label : {ui.label_workSelectionDB, ui.label_programName, ui.label_programNotes,
@@ -139,20 +142,57 @@ void WorkPage::refreshColumns()
 
 void WorkPage::refresh()
 {
+    // The page shows and drives one machine: the selected one, whatever rows came and went.
+    const int machine = devicePage.selectedMachine();
+    if (devicePage.selectedMachineId() != m_shownMachineId || (machine < 0 && ui.tableWidget_work->rowCount() > 0)) {
+        m_wasRunning = false;
+        showWorkPage();
+    }
     refreshColumns();
     updateTimeline();
-    const int machine = devicePage.selectedMachine();
+    showMachineLine();
     if (machine < 0) {
         disableTransmit();
         return;
     }
     const Sequencer *sequencer = data.machineSlots.sequencerOf(machine);
+    const Vorel *session = data.machineSlots.sessionOf(machine);
     const bool running = sequencer && sequencer->running();
     // One more time after the run ends, so the last line shows where it got to.
     if (running || std::exchange(m_wasRunning, false))
         showProgress();
     m_wasRunning = running;
-    setTransmitButtons(!running && readyToTransmit());
+    // Stop reaches the device whenever it is on air, whatever the sequencer thinks.
+    ui.pushButton_work_start->setEnabled(!running && readyToTransmit());
+    ui.pushButton_work_stop->setEnabled(running || (session && (session->isOnAir() || session->stopPending())));
+}
+
+void WorkPage::showMachineLine()
+{
+    const int machine = devicePage.selectedMachine();
+    const Sequencer *sequencer = data.machineSlots.sequencerOf(machine);
+    const bool running = sequencer && sequencer->running();
+    QString machineText = tr("No machine selected");
+    QString clientName = data.clients.loadedClientName();
+    QString runText = none;
+    if (machine >= 0) {
+        const MachineRecord &record = data.machines.records().at(machine);
+        const Vorel *session = data.machineSlots.sessionOf(machine);
+        const QString state = session ? stateText(*session) : QStringLiteral("Disconnected");
+        machineText = tr("Vorel %1: %2").arg(record.displayName(), state);
+        if (running) {
+            clientName = m_journal[record.slot].clientName;
+            runText = tr("Run %1 of %2 (min:s)")
+                          .arg(remainingText(sequencer->elapsedSeconds()), remainingText(sequencer->totalSeconds()));
+        }
+    }
+    const QString clientText = tr("Client: %1").arg(clientName.isEmpty() ? none : clientName);
+    for (const auto &[label, text] : {std::pair{ui.label_work_machine, machineText},
+                                      std::pair{ui.label_work_client, clientText},
+                                      std::pair{ui.label_work_runTime, runText}}) {
+        if (label->text() != text)
+            label->setText(text);
+    }
 }
 
 void WorkPage::showProgress()
@@ -179,14 +219,13 @@ bool WorkPage::readyToTransmit() const
 {
     const int machine = devicePage.selectedMachine();
     const Vorel *session = data.machineSlots.sessionOf(machine);
+    const Sequencer *sequencer = data.machineSlots.sequencerOf(machine);
     const WorkList *work = selectedWork();
-    return session && work && session->online() && session->isConnected() && !work->baseError();
-}
-
-void WorkPage::setTransmitButtons(bool startEnabled)
-{
-    ui.pushButton_work_start->setEnabled(startEnabled);
-    ui.pushButton_work_stop->setEnabled(!startEnabled);
+    // A list that can run on a device that is up and idle: not an empty list (the device would
+    // transmit briefly and the history keep a blank run), not one with a line not found, not on
+    // a device still on air or a sequencer still stopping the last run.
+    return session && sequencer && work && work->count() > 0 && !work->baseError() && session->isUp()
+        && !session->isOnAir() && sequencer->state() == Sequencer::S_IDLE;
 }
 
 void WorkPage::disableTransmit()
@@ -200,7 +239,7 @@ void WorkPage::on_pushButton_work_start_clicked()
     const int machine = devicePage.selectedMachine();
     Sequencer *sequencer = data.machineSlots.sequencerOf(machine);
     WorkList *work = selectedWork();
-    if (!sequencer || !work || sequencer->running() || work->baseError())
+    if (!sequencer || !work || sequencer->running() || !readyToTransmit())
         return;
     // The device counts its transmit time in 16 bits: a longer run would wrap and stop early
     // while the window went on stepping. Nothing is sent.
@@ -209,14 +248,76 @@ void WorkPage::on_pushButton_work_start_clicked()
         return;
     }
     data.clients.recordStartInHistory(*work);
+    const MachineRecord &record = data.machines.records().at(machine);
+    m_journal[record.slot] = {data.clients.loadedHistoryPath(), data.clients.loadedClientName(), record.displayName()};
     sequencer->loadLines(*work);
     sequencer->start();
 }
 
 void WorkPage::on_pushButton_work_stop_clicked()
 {
-    if (Sequencer *sequencer = data.machineSlots.sequencerOf(devicePage.selectedMachine()))
+    const int machine = devicePage.selectedMachine();
+    if (Sequencer *sequencer = data.machineSlots.sequencerOf(machine))
         sequencer->stop();
+    // Whatever the sequencer's state: a device on air is told to stop (kept for the link to come
+    // back when it is down).
+    if (Vorel *session = data.machineSlots.sessionOf(machine))
+        session->requestStop();
+}
+
+QString WorkPage::slotMachineName(int slot) const
+{
+    for (int i = 0; i < qMin(data.machines.count(), int(m_journal.size())); ++i) {
+        if (data.machines.records().at(i).slot == slot)
+            return data.machines.records().at(i).displayName();
+    }
+    return m_journal[slot].machineName;
+}
+
+void WorkPage::recordEnd(int slot, const RunEnd &end)
+{
+    const int colour = end.outcome == RunEnd::Completed ? HistoryColour::Green
+        : end.outcome == RunEnd::Stopped                 ? HistoryColour::Yellow
+                                                         : HistoryColour::Red;
+    data.clients.recordRunEnd(m_journal[slot].historyPath, end.noteText(), colour);
+}
+
+QStringList WorkPage::watchRuns()
+{
+    QStringList told;
+    for (int slot = 0; slot < int(m_journal.size()); ++slot) {
+        Sequencer &sequencer = data.machineSlots.sequencer(slot);
+        Vorel &session = data.machineSlots.session(slot);
+        if (const std::optional<RunEnd> end = sequencer.takeRunEnd()) {
+            recordEnd(slot, *end);
+            if (end->outcome == RunEnd::DeviceStopped)
+                told << tr("Vorel %1 stopped transmitting at line %2 of %3")
+                            .arg(m_journal[slot].machineName)
+                            .arg(end->line)
+                            .arg(end->lineCount);
+        }
+        if (sequencer.takeNotOnAirNotice())
+            told << tr("Vorel %1 is not on air after 2 min").arg(m_journal[slot].machineName);
+        if (session.takeNotifyFoundOnAir())
+            told << tr("Vorel %1 was still transmitting: stopped").arg(slotMachineName(slot));
+    }
+    return told;
+}
+
+int WorkPage::stopEverythingNow()
+{
+    int sent = 0;
+    for (int slot = 0; slot < int(m_journal.size()); ++slot) {
+        Sequencer &sequencer = data.machineSlots.sequencer(slot);
+        Vorel &session = data.machineSlots.session(slot);
+        const bool running = sequencer.running();
+        if (running)
+            sequencer.stop();
+        if ((running || session.isOnAir()) && session.sendStopNow())
+            ++sent;
+    }
+    watchRuns(); // the ends go into the histories now; nobody is told any more
+    return sent;
 }
 
 void WorkPage::on_tableWidget_work_itemSelectionChanged()
@@ -229,13 +330,19 @@ void WorkPage::on_tableWidget_work_itemSelectionChanged()
 
 void WorkPage::updateTimeline()
 {
+    QList<int> barMachines;
     timeline->setTimeline(WorkTimeline::build(data.machines, data.machineSlots, devicePage.selectedMachine(),
-                                              timeline->timeline(), timelineMachines));
+                                              timeline->timeline(), barMachines));
+    // Bars name their machines by identity: a row inserted before the next refresh does not
+    // make a click choose another machine.
+    timelineMachines.clear();
+    for (const int machine : std::as_const(barMachines))
+        timelineMachines.append(data.machines.records().at(machine).id);
 }
 
 void WorkPage::on_timeline_work_segmentClicked(int bar, int segment)
 {
-    if (bar < 0 || bar >= timelineMachines.size() || timelineMachines.at(bar) != devicePage.selectedMachine())
+    if (bar < 0 || bar >= timelineMachines.size() || timelineMachines.at(bar) != devicePage.selectedMachineId())
         return;
     if (segment >= 0 && segment < ui.tableWidget_work->rowCount())
         ui.tableWidget_work->selectRow(segment);
@@ -243,9 +350,8 @@ void WorkPage::on_timeline_work_segmentClicked(int bar, int segment)
 
 void WorkPage::on_timeline_work_barClicked(int bar)
 {
-    if (bar < 0 || bar >= timelineMachines.size() || timelineMachines.at(bar) == devicePage.selectedMachine())
+    if (bar < 0 || bar >= timelineMachines.size() || timelineMachines.at(bar) == devicePage.selectedMachineId())
         return;
-    // The machine table's selection is the selected machine; the device page follows it.
-    ui.tableWidget_machinesSelection->selectRow(timelineMachines.at(bar));
+    devicePage.chooseMachine(timelineMachines.at(bar));
     showWorkPage();
 }

@@ -3,7 +3,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <functional>
 
 class ClientBase;
@@ -14,6 +16,7 @@ class PresetBase;
 class ProgramBase;
 class ProgressBarDelegate;
 struct Program;
+struct RunEnd;
 class Settings;
 class TimelineWidget;
 class WorkList;
@@ -41,7 +44,7 @@ public:
     };
     using Popup = std::function<void(const QString &text)>;
 
-    WorkPage(Ui::MainWindow &ui, Data data, const DevicePage &devicePage, Popup popup);
+    WorkPage(Ui::MainWindow &ui, Data data, DevicePage &devicePage, Popup popup);
 
     // Turns a program (from the base the code names) into the selected machine's work list and
     // saves the machines. False, and nothing changed, without a machine or while it transmits.
@@ -52,10 +55,19 @@ public:
     void fillWorkTable();
     int selectedWorkRow() const { return m_selectedWorkRow; }
 
-    // The 250 ms refresh while the page is shown: column widths, the progress of a running list
-    // and the transmit buttons.
+    // The 250 ms refresh while the page is shown: column widths, the machine it drives, the
+    // progress of a running list and the transmit buttons. A page still showing another
+    // machine's list than the selected one's is filled again first.
     void refresh();
     void refreshColumns();
+
+    // Every refresh, whichever page is shown: each run that ended is written into the history of
+    // the client its start was recorded for; returns what the operator must be told (a device
+    // that stopped by itself, one that does not come on air, one found still transmitting).
+    QStringList watchRuns();
+    // Before the window goes: the runs going on are stopped and recorded as stopped by the
+    // operator. Returns the sessions' count that were sent a stop.
+    int stopEverythingNow();
 
     // Handlers keep the names of the widgets and signals they serve.
     void on_pushButton_work_start_clicked();
@@ -69,20 +81,31 @@ public:
     void updateTimeline();
 
 private:
+    // Where a run of one slot was recorded, so its end goes to the same client.
+    struct Journal {
+        QString historyPath;
+        QString clientName;
+        QString machineName;
+    };
+
     WorkList *selectedWork() const;
+    void showMachineLine();
+    QString slotMachineName(int slot) const;
+    void recordEnd(int slot, const RunEnd &end);
     void showProgress();
     bool readyToTransmit() const;
-    void setTransmitButtons(bool startEnabled);
     void disableTransmit();
 
     Ui::MainWindow &ui;
     Data data;
-    const DevicePage &devicePage;
+    DevicePage &devicePage; // read for the selected machine; a timeline bar click chooses another
     Popup popup;
     ProgressBarDelegate *progressDelegate = nullptr;
     TimelineWidget *timeline = nullptr;
-    QList<int> timelineMachines; // the machine index of each bar
+    QList<quint64> timelineMachines; // the machine of each bar
     int m_selectedWorkRow = 0;
     bool m_filling = false; // the fill's own selection changes are not the user's
     bool m_wasRunning = false;
+    quint64 m_shownMachineId = 0;
+    std::array<Journal, 5> m_journal;
 };

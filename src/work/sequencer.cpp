@@ -1,9 +1,12 @@
 #include "work/sequencer.h"
 
+#include "devices/devicetexts.h"
 #include "devices/vorel.h"
 #include "store/clock.h"
 #include "store/logging.h"
 #include "work/worklist.h"
+
+#include <QCoreApplication>
 
 #include <cmath>
 #include <limits>
@@ -34,6 +37,27 @@ float frequencyOf(const SequencerLine &line)
 }
 
 } // namespace
+
+QString RunEnd::noteText() const
+{
+    const auto text = [this](const char *sourceText) {
+        return QCoreApplication::translate("RunEnd", sourceText)
+            .arg(line)
+            .arg(lineCount)
+            .arg(remainingText(elapsedSeconds));
+    };
+    switch (outcome) {
+    case Completed:
+        return QCoreApplication::translate("RunEnd", "Completed %1").arg(remainingText(totalSeconds));
+    case Stopped:
+        return text("Stopped by the operator at line %1 of %2 after %3");
+    case ConnectionLost:
+        return text("Interrupted: connection lost at line %1 of %2 after %3");
+    case DeviceStopped:
+        return text("Interrupted: the device stopped transmitting at line %1 of %2 after %3");
+    }
+    return {};
+}
 
 Sequencer::Sequencer(const Clock &clock, QObject *parent)
     : QObject(parent)
@@ -73,22 +97,57 @@ void Sequencer::start()
 {
     m_running = true;
     m_lineIndex = 0;
+    m_runStartMs = -1;
+    m_offAirSinceMs = -1;
+    m_notOnAirTold = false;
+    m_waitStartMs = clock.monotonicMs();
     if (m_state == S_IDLE)
         setState(S_START_TRANSMIT);
 }
 
 void Sequencer::stop()
 {
+    if (m_running)
+        endRun(RunEnd::Stopped);
     m_running = false;
     m_lineIndex = 0;
     if (m_state != S_IDLE)
         setState(S_STOP_TRANSMIT);
 }
 
+void Sequencer::interrupt(RunEnd::Outcome outcome)
+{
+    if (!m_running)
+        return;
+    endRun(outcome);
+    // The line on air keeps the progress it reached.
+    m_running = false;
+    setState(S_STOP_TRANSMIT);
+}
+
+void Sequencer::endRun(RunEnd::Outcome outcome)
+{
+    RunEnd end;
+    end.outcome = outcome;
+    end.lineCount = m_lineCount;
+    end.line = qBound(1, m_lineIndex, qMax(1, m_lineCount));
+    end.totalSeconds = totalSeconds();
+    end.elapsedSeconds = outcome == RunEnd::Completed ? end.totalSeconds : elapsedSeconds();
+    m_runEnd = end;
+}
+
+int Sequencer::elapsedSeconds() const
+{
+    if (m_runStartMs < 0)
+        return 0;
+    return int(qBound(qint64(0), (clock.monotonicMs() - m_runStartMs) / 1000, qint64(totalSeconds())));
+}
+
 void Sequencer::reset()
 {
     m_running = false;
     m_lineIndex = 0;
+    m_notOnAirNotice = false;
 }
 
 void Sequencer::setState(int state)
@@ -130,6 +189,9 @@ void Sequencer::enter(int state)
             device->setRequestedLf(hertzOf(m_lf));
         break;
     case S_STOP_TRANSMIT:
+        if (m_running)
+            endRun(RunEnd::Completed);
+        m_running = false;
         if (device)
             device->requestStop();
         m_nextState = S_IDLE;
@@ -145,7 +207,7 @@ bool Sequencer::startNextLine()
     if (m_lineIndex >= m_lineCount)
         return false;
     const SequencerLine &line = m_lines.at(m_lineIndex);
-    m_lineStart = clock.now().time();
+    m_lineStartMs = clock.monotonicMs();
     m_lineDuration = line.duration;
     m_lf = frequencyOf(line);
     ++m_lineIndex;
@@ -154,12 +216,36 @@ bool Sequencer::startNextLine()
 
 void Sequencer::tick()
 {
-    if (m_state == S_WAIT_RF_READY && device && device->isOnAir())
-        setState(startNextLine() ? S_SEND_LF : S_STOP_TRANSMIT);
+    // The link went down under the run: the device is out of reach, the stop waits in the
+    // session for the next connection.
+    if (m_running && device && device->linkLost()
+        && (m_state == S_WAIT_RF_READY || m_state == S_SEND_LF))
+        interrupt(RunEnd::ConnectionLost);
+
+    if (m_state == S_WAIT_RF_READY && device) {
+        if (device->inOnAirLoop()) {
+            m_runStartMs = clock.monotonicMs();
+            m_offAirSinceMs = -1;
+            setState(startNextLine() ? S_SEND_LF : S_STOP_TRANSMIT);
+        } else if (!m_notOnAirTold && clock.monotonicMs() - m_waitStartMs >= NotOnAirNoticeMs) {
+            m_notOnAirTold = true;
+            m_notOnAirNotice = true;
+        }
+    }
+
+    if (m_state == S_SEND_LF && device && device->online()) {
+        // The device's own button, a fault or its power: what it reports decides, not the clock.
+        if (device->isRadiating()) {
+            m_offAirSinceMs = -1;
+        } else if (m_offAirSinceMs < 0) {
+            m_offAirSinceMs = clock.monotonicMs();
+        } else if (clock.monotonicMs() - m_offAirSinceMs >= OffAirMs) {
+            interrupt(RunEnd::DeviceStopped);
+        }
+    }
 
     if (m_state == S_SEND_LF) {
-        // Whole seconds since the line started, counting on across midnight.
-        const int elapsed = ((m_lineStart.secsTo(clock.now().time()) % SecondsPerDay) + SecondsPerDay) % SecondsPerDay;
+        const qint64 elapsed = qMax<qint64>(0, (clock.monotonicMs() - m_lineStartMs) / 1000);
         const int durationSeconds = secondsOf(m_lineDuration);
         // A start, a reset or new lines during a line leave no current line: the line on air is
         // still timed to its end, but there is no progress to show for it.

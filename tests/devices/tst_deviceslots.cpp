@@ -288,7 +288,7 @@ void TestDeviceSlots::removalReleases_data()
     QTest::addColumn<QString>("removal");
     QTest::newRow("removeSelected") << address(160) << "selected";
     QTest::newRow("removeAll") << address(161) << "all";
-    QTest::newRow("removeUnresponsive") << address(162) << "unresponsive";
+    QTest::newRow("removeUnresponsive keeps it while online") << address(162) << "unresponsive";
     QTest::newRow("moved past the fifth") << address(163) << "moved";
 }
 
@@ -322,8 +322,14 @@ void TestDeviceSlots::removalReleases()
     } else if (removal == QLatin1StringView("all")) {
         rig.duty.removeAll();
     } else if (removal == QLatin1StringView("unresponsive")) {
+        // Silent on the network, but its session is online: it is there, and its run goes on.
         rig.clock.time = rig.clock.time.addSecs(31);
         rig.duty.removeUnresponsive();
+        QCOMPARE(rig.indexOfSerial("90000"), 0);
+        QVERIFY(sequencer.running());
+        QVERIFY(!rig.duty.isReleasing(slot));
+        QVERIFY(session.online());
+        return;
     } else {
         for (int i = 0; i < 5; ++i)
             QVERIFY(rig.duty.moveDown(i));

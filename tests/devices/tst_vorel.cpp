@@ -25,7 +25,7 @@ bool goOnAir(SessionRig &rig, int presetTime = 120)
     if (!rig.tickUntilState(Vorel::M_MACHINE_WARMING, 40))
         return false;
     rig.device->finishWarmUp();
-    return rig.tickUntil([&] { return rig.session.isOnAir(); }, 40);
+    return rig.tickUntil([&] { return rig.session.inOnAirLoop(); }, 40);
 }
 
 } // namespace
@@ -56,7 +56,8 @@ private slots:
     void disconnectCancelsAWaitingConnect();
     void sameAddressKeepsThePort();
     void newAddressLeavesTheOldDevice();
-    void stopWithoutConnectionIsDropped();
+    void stopWithoutConnectionIsKept();
+    void stopWhileTheLinkIsDownIsSentWhenBack();
     void eachSessionFollowsItsOwnDevice();
     void garbageReplies();
     void splitReplies();
@@ -179,10 +180,14 @@ void TestVorel::transmission()
     for (qsizetype i = 0; i < polls.size(); ++i)
         QCOMPARE(polls.at(i), i % 2 ? QStringLiteral("CMD_GET 4") : QStringLiteral("CMD_GET 1"));
     QCOMPARE(stateText(rig.session), QStringLiteral("Warming"));
-    QVERIFY(!rig.session.isOnAir());
+    QVERIFY(!rig.session.inOnAirLoop());
+    // HV is up: the device is on air as far as stopping it goes, but does not radiate yet.
+    QVERIFY(rig.session.isOnAir());
+    QVERIFY(!rig.session.isRadiating());
 
     rig.device->finishWarmUp();
-    QVERIFY(rig.tickUntil([&] { return rig.session.isOnAir(); }, 40));
+    QVERIFY(rig.tickUntil([&] { return rig.session.inOnAirLoop(); }, 40));
+    QVERIFY(rig.tickUntil([&] { return rig.session.isRadiating(); }, 40));
     QVERIFY(rig.session.takeNotifyTransmitting());
     const QString first = QStringLiteral("CMD_LF %1").arg(firstLf);
     QVERIFY(rig.tickUntil([&] { return rig.framesSince(warming).contains(first); }, 10));
@@ -227,7 +232,7 @@ void TestVorel::stopRequest()
     QVERIFY(rig.framesSince(mark).contains(QStringLiteral("CMD_CONTROL 3")));
     QVERIFY(rig.logLines().contains(QStringLiteral("Stop transmit")));
     QCOMPARE(rig.device->phase(), SimulatedDevice::Phase::Ready);
-    QVERIFY(!rig.session.isOnAir());
+    QVERIFY(!rig.session.inOnAirLoop());
 }
 
 void TestVorel::deviceStopsByItself()
@@ -252,7 +257,7 @@ void TestVorel::deviceStopsByItself()
     QVERIFY(rig.session.statusWord() & SimulatedDevice::Hv);
     for (int i = 0; i < 60; ++i) {
         rig.tick();
-        QVERIFY2(rig.session.isOnAir(), qPrintable(Vorel::stateName(rig.session.state())));
+        QVERIFY2(rig.session.inOnAirLoop(), qPrintable(Vorel::stateName(rig.session.state())));
     }
     QVERIFY(rig.logLines().contains(QStringLiteral("Status: Ready POW HV Cooling")));
 
@@ -261,7 +266,7 @@ void TestVorel::deviceStopsByItself()
     rig.device->finishCoolDown();
     QCOMPARE(rig.device->phase(), SimulatedDevice::Phase::Ready);
     QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_COMMAND_BRING_UP, 45));
-    QVERIFY(!rig.session.isOnAir());
+    QVERIFY(!rig.session.inOnAirLoop());
     QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_GET_STATUS, 20));
     QVERIFY(rig.tickUntil([&] { return stateText(rig.session) == QLatin1StringView("Ready"); }, 20));
 }
@@ -438,7 +443,7 @@ void TestVorel::droppedConnection()
     QTRY_VERIFY_WITH_TIMEOUT(!rig.session.isConnected(), 5000);
     rig.tick();
     QVERIFY(rig.session.takeNotifyDisconnected());
-    // The session itself waits for its watchdog, then reconnects.
+    // The session knows at once that the link is down, and reconnects.
     QVERIFY(rig.tickUntilState(Vorel::M_MACHINE_RECONNECT_DISCONNECT, 200));
     QVERIFY(rig.tickUntil([&] { return rig.session.online(); }, 600));
     QCOMPARE(rig.device->connectionCount(), 2);
@@ -613,7 +618,7 @@ void TestVorel::newAddressLeavesTheOldDevice()
     QCOMPARE(rig.device->connectionCount(), 1);
 }
 
-void TestVorel::stopWithoutConnectionIsDropped()
+void TestVorel::stopWithoutConnectionIsKept()
 {
     Vorel session;
     session.requestStop();
@@ -622,6 +627,36 @@ void TestVorel::stopWithoutConnectionIsDropped()
     QCOMPARE(session.state(), int(Vorel::M_IDLE));
     QVERIFY(!session.online());
     QCOMPARE(session.transmitLength(), 0);
+    QVERIFY(session.stopPending());
+}
+
+void TestVorel::stopWhileTheLinkIsDownIsSentWhenBack()
+{
+    SessionRig rig;
+    QVERIFY(rig.started);
+    QVERIFY(rig.bringOnline());
+    QVERIFY(goOnAir(rig));
+    QVERIFY(rig.session.isOnAir());
+
+    rig.device->dropConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.session.isConnected(), 5000);
+    rig.tick();
+    QVERIFY(rig.session.linkLost());
+    QVERIFY(!rig.session.isOnAir());
+    QVERIFY(!rig.session.takeNotifyTransmitting());
+    rig.session.requestStop();
+    rig.tick();
+    QVERIFY(rig.session.stopPending());
+
+    // Back online: the kept stop goes out first, and the device was still on air, so it says so.
+    const qsizetype mark = rig.received.size();
+    QVERIFY(rig.tickUntil([&] { return rig.framesSince(mark).contains(QStringLiteral("CMD_CONTROL 3")); }, 700));
+    QVERIFY(!rig.session.linkLost());
+    QVERIFY(!rig.session.stopPending());
+    QVERIFY(rig.session.takeNotifyFoundOnAir());
+    QVERIFY(rig.logLines().contains(QStringLiteral("Still transmitting when connected")));
+    QVERIFY(!rig.framesSince(mark).contains(QStringLiteral("CMD_CONTROL 1")));
+    QTRY_VERIFY(rig.device->phase() != SimulatedDevice::Phase::Transmitting);
 }
 
 void TestVorel::eachSessionFollowsItsOwnDevice()

@@ -28,6 +28,10 @@ private slots:
     void deletingTheLastMachineStopsThePollTick_data();
     void deletingTheLastMachineStopsThePollTick();
     void idleRefreshTickSleepsUntilInput();
+    void titleAndFieldsFollowTheList();
+    void directAddressKeepsItsDevice();
+    void removingATransmittingMachineAsksFirst_data();
+    void removingATransmittingMachineAsksFirst();
 };
 
 void TestDevicePage::addWithFiveMachinesDropsTheLast()
@@ -216,13 +220,16 @@ void TestDevicePage::setupFieldsAndTheWorkTabTitle()
     window->onRefreshTick();
     QCOMPARE(machineCell(1, 0), QString("box 2"));
 
-    // A direct address that is not one is passed on as typed but not stored.
+    // A direct address that is not one is refused, next to the field; nothing takes it.
     auto *direct = get<QLineEdit>("lineEdit_MachineDirectIP");
     direct->setText("127.0.9.300");
     QMetaObject::invokeMethod(direct, "editingFinished");
     QCOMPARE(window->machineList().records().at(1).sipText(), QString("127.0.9.1"));
+    QCOMPARE(window->slotsOfDevices().sessionOf(1)->address(), QString("127.0.9.1"));
+    QCOMPARE(get<QLabel>("label_vorel_directIPError")->text(), QString("Not a valid IPv4 address"));
     direct->setText("127.0.9.7");
     QMetaObject::invokeMethod(direct, "editingFinished");
+    QVERIFY(get<QLabel>("label_vorel_directIPError")->text().isEmpty());
     window->onRefreshTick();
     QCOMPARE(machineCell(1, 3), QString("127.0.9.7"));
     QCOMPARE(window->slotsOfDevices().sessionOf(1)->address(), QString("127.0.9.7"));
@@ -267,6 +274,129 @@ void TestDevicePage::machineTableOpensNoEditor()
     QCOMPARE(table->item(0, 5)->toolTip(), QString("Automatic device connection."));
     QCOMPARE(table->item(0, 4)->toolTip(), QString("Device status"));
     QCOMPARE(table->item(0, 3)->toolTip(), QString("IP: connecting address\nScan IP:127.0.9.2\nMaster PC:"));
+}
+
+void TestDevicePage::titleAndFieldsFollowTheList()
+{
+    openWindow(false);
+    showPage(7);
+    auto *typed = get<QLineEdit>("lineEdit_manulaIP");
+    // An address that is not one adds nothing.
+    typed->setText("box 1");
+    click("pushButton_addMachine");
+    QCOMPARE(window->machineList().count(), 0);
+    QCOMPARE(get<QLabel>("label_vorel_manualIPError")->text(), QString("Not a valid IPv4 address"));
+    for (const char *address : {"127.0.9.1", "127.0.9.2", "127.0.9.3"}) {
+        typed->setText(address);
+        click("pushButton_addMachine");
+    }
+    QVERIFY(get<QLabel>("label_vorel_manualIPError")->text().isEmpty());
+    window->onRefreshTick();
+    auto *name = get<QLineEdit>("lineEdit_workMachineName");
+    machineTable()->selectRow(1);
+    name->setText("box 2");
+    machineTable()->selectRow(0);
+    name->setText("box 3");
+    QCOMPARE(get<QTabWidget>("MainPage")->tabText(6), QString("Work\nbox 3"));
+
+    // The selected machine goes: nothing of it stays in the title or the fields.
+    click("pushButton_workDelete");
+    window->onRefreshTick();
+    QCOMPARE(machineTable()->rowCount(), 2);
+    QCOMPARE(selectedRowOf(machineTable()), -1);
+    QCOMPARE(get<QTabWidget>("MainPage")->tabText(6), QString("Work"));
+    for (const char *field : {"lineEdit_workMachineName", "lineEdit_MachineDirectIP"})
+        QVERIFY2(get<QLineEdit>(field)->text().isEmpty(), field);
+    for (const char *field : {"label_workNetSerialNumber", "label_workNetIP"})
+        QVERIFY2(get<QLabel>(field)->text().isEmpty(), field);
+
+    machineTable()->selectRow(0);
+    QCOMPARE(name->text(), QString("box 2"));
+    QCOMPARE(get<QTabWidget>("MainPage")->tabText(6), QString("Work\nbox 2"));
+    click("pushButton_machinesFluschTable");
+    QCOMPARE(get<QTabWidget>("MainPage")->tabText(6), QString("Work"));
+    QVERIFY(name->text().isEmpty());
+    QVERIFY(get<QLineEdit>("lineEdit_MachineDirectIP")->text().isEmpty());
+    QVERIFY(get<QLabel>("label_workNetIP")->text().isEmpty());
+}
+
+void TestDevicePage::directAddressKeepsItsDevice()
+{
+    openWindow();
+    showPage(7);
+    // A device whose announcements do not reach this computer, reached on a typed address.
+    SimulatedDevice *direct = addDevice(22001, 3600 * 1000, [](SimulatedDevice::Config &config) { config.announce = false; });
+    QVERIFY(direct);
+    const QString address = direct->config().address.toString();
+    get<QLineEdit>("lineEdit_manulaIP")->setText(Loopback::freeAddress()); // nothing answers there
+    click("pushButton_addMachine");
+    window->onRefreshTick();
+    auto *field = get<QLineEdit>("lineEdit_MachineDirectIP");
+    field->setText(address);
+    QMetaObject::invokeMethod(field, "editingFinished");
+    click("pushButton_machine_connect");
+    QVERIFY(waitReady(direct));
+    QSignalSpy dropped(direct, &SimulatedDevice::clientDisconnected);
+
+    // Another device is switched on: a new machine at the top, every slot bound again.
+    SimulatedDevice *announced = addDevice(22002);
+    QVERIFY(announced);
+    QTRY_COMPARE(window->machineList().count(), 2);
+    // Not the selected machine: its row shows no live state, its session comes up all the same.
+    QTRY_VERIFY_WITH_TIMEOUT(announced->hasClient() && window->slotsOfDevices().sessionOf(0)->isUp(), DeviceUp);
+    // The typed machine stays selected in its new row, and moves back to the top.
+    QCOMPARE(get<QLineEdit>("lineEdit_MachineDirectIP")->text(), address);
+    click("pushButton_workMoveUp");
+    window->onRefreshTick();
+    QCOMPARE(dropped.count(), 0);
+    QCOMPARE(direct->connectionCount(), 1);
+    QVERIFY(direct->hasClient());
+    QCOMPARE(window->slotsOfDevices().sessionOf(0)->address(), address);
+
+    // Silent on the network but online: not unresponsive.
+    clock.offset += 31;
+    click("pushButton_machinesDelUnresposive");
+    QCOMPARE(window->machineList().count(), 2);
+    QCOMPARE(dropped.count(), 0);
+}
+
+void TestDevicePage::removingATransmittingMachineAsksFirst_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("Delete") << "pushButton_workDelete" << "Vorel 23001 is transmitting. Stop it and delete the machine?";
+    QTest::newRow("Fluch table") << "pushButton_machinesFluschTable"
+                                 << "Transmitting now: Vorel 23001. Stop and remove every machine?";
+}
+
+void TestDevicePage::removingATransmittingMachineAsksFirst()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    writeLibrary();
+    openWindow();
+    showPage(7);
+    SimulatedDevice *device = addDevice(23001);
+    QVERIFY(device);
+    QVERIFY(waitReady(device));
+    programToWork(1);
+    window->onRefreshTick();
+    click("pushButton_work_start");
+    QTRY_VERIFY_WITH_TIMEOUT(device->phase() == SimulatedDevice::Phase::Transmitting, 10000);
+    showPage(7);
+
+    // Cancel, the default, changes nothing.
+    click(qPrintable(button));
+    QCOMPARE(services->questions, QStringList({question}));
+    QCOMPARE(window->machineList().count(), 1);
+    QVERIFY(window->slotsOfDevices().sequencerOf(0)->running());
+    QCOMPARE(device->phase(), SimulatedDevice::Phase::Transmitting);
+
+    services->confirmAnswers = {true};
+    click(qPrintable(button));
+    QCOMPARE(window->machineList().count(), 0);
+    QTRY_VERIFY(framesOf(device).contains("CMD_CONTROL 3"));
+    QTRY_VERIFY(device->phase() != SimulatedDevice::Phase::Transmitting);
 }
 
 QTEST_MAIN(TestDevicePage)

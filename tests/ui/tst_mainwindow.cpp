@@ -222,8 +222,8 @@ void TestMainWindow::workTabTitle()
     QCOMPARE(pages()->tabText(6), QString("Work"));
     window->updateWorkTabTitle(2, "box 1");
     QCOMPARE(pages()->tabText(6), QString("Work\nbox 1"));
-    window->updateWorkTabTitle(1, "room 2"); // one machine: left as it is
-    QCOMPARE(pages()->tabText(6), QString("Work\nbox 1"));
+    window->updateWorkTabTitle(1, "room 2"); // one machine: no name, and none of a machine gone
+    QCOMPARE(pages()->tabText(6), QString("Work"));
     window->updateWorkTabTitle(3, "");
     QCOMPARE(pages()->tabText(6), QString("Work"));
 
@@ -509,8 +509,11 @@ void TestMainWindow::deviceNotices()
     window->showDeviceNotices({{"box 1", 0, lost}, {"box 2", 1, ready}});
     QCOMPARE(info->text(), QString("Vorel box 1 Disconnected Vorel box 2 Ready "));
     QCOMPARE(remaining->text(), QString("--"));
-    QCOMPARE(first.state(), int(Sequencer::S_IDLE));
+    // The run is over, interrupted; its stop waits for the device.
+    QCOMPARE(first.state(), int(Sequencer::S_STOP_TRANSMIT));
     QVERIFY(!first.running());
+    QCOMPARE(first.takeRunEnd().value().outcome, RunEnd::ConnectionLost);
+    first.setState(Sequencer::S_IDLE);
 
     window->onRefreshTick(); // no sessions report anything yet
     QCOMPARE(info->text(), QString("Vorel box 1 Disconnected Vorel box 2 Ready "));
@@ -525,7 +528,7 @@ void TestMainWindow::deviceNotices()
     window->showDeviceNotices({{"box 1", 0, lostThenReady}, {"box 2", 1, none}});
     QCOMPARE(info->text(), QString("Vorel box 1 Ready "));
     QCOMPARE(remaining->text(), QString("--"));
-    QCOMPARE(first.state(), int(Sequencer::S_IDLE));
+    QCOMPARE(first.state(), int(Sequencer::S_STOP_TRANSMIT));
     QVERIFY(!first.running());
 }
 

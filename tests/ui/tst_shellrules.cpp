@@ -263,8 +263,8 @@ void TestShellRules::workTabTitle_data()
     QTest::addColumn<int>("machines");
     QTest::addColumn<QString>("nickname");
     QTest::addColumn<std::optional<QString>>("title");
-    QTest::newRow("no machine: unchanged") << 0 << "box" << std::optional<QString>();
-    QTest::newRow("one machine: unchanged") << 1 << "box" << std::optional<QString>();
+    QTest::newRow("no machine: plain") << 0 << "box" << std::optional<QString>("Work");
+    QTest::newRow("one machine: plain") << 1 << "box" << std::optional<QString>("Work");
     QTest::newRow("two machines: nickname below") << 2 << "box 1" << std::optional<QString>("Work\nbox 1");
     QTest::newRow("two machines, no nickname") << 2 << "" << std::optional<QString>("Work");
     QTest::newRow("five machines") << 5 << "room 2" << std::optional<QString>("Work\nroom 2");

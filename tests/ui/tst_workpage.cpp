@@ -6,6 +6,7 @@
 #include "windowrig.h"
 
 #include <QFile>
+#include <QLineEdit>
 
 class TestWorkPage : public QObject, public WindowRig
 {
@@ -18,6 +19,9 @@ private slots:
     void programRunsOnTheDevice();
     void tooLongAListIsRefusedAtStart();
     void withoutAMachineTheWorkPageShowsNothing();
+    void anotherDeviceArrivingMidRunChangesNothing();
+    void startOnlyForAListThatCanRun_data();
+    void startOnlyForAListThatCanRun();
 };
 
 void TestWorkPage::programRunsOnTheDevice()
@@ -54,7 +58,7 @@ void TestWorkPage::programRunsOnTheDevice()
     QVERIFY(dynamic_cast<ProgressBarDelegate *>(work->itemDelegateForColumn(6)));
     window->onRefreshTick();
     QVERIFY(!get("pushButton_work_start")->isEnabled());
-    QVERIFY(get("pushButton_work_stop")->isEnabled());
+    QVERIFY(!get("pushButton_work_stop")->isEnabled()); // nothing is on air
 
     // Two found lines of a minute each.
     programToWork(1);
@@ -96,18 +100,21 @@ void TestWorkPage::programRunsOnTheDevice()
     QTRY_VERIFY(!sequencer.running());
     QTRY_VERIFY(get("pushButton_work_start")->isEnabled());
 
-    // The run is at the top of the client's history, in the client's file.
+    // The run is at the top of the client's history, in the client's file, under how it ended.
     ClientBase clients;
     clients.setDataDir(data);
     QVERIFY(clients.readBase());
     clients.first();
     QVERIFY(clients.loadHistory());
     ClientHistory &history = clients.history();
-    QCOMPARE(history.count(), 3);
+    QCOMPARE(history.count(), 4);
     history.setCurrent(0);
+    QCOMPARE(history.typeWord(), QString("Notes"));
+    QCOMPARE(history.notes(), QString("Completed 2:00"));
+    history.setCurrent(1);
     QCOMPARE(history.typeWord(), QString("Program"));
     QCOMPARE(history.notes(), QString("Duo"));
-    history.setCurrent(2);
+    history.setCurrent(3);
     QCOMPARE(history.notes(), QString("Beta"));
     QCOMPARE(history.variable(), QString("2000"));
 }
@@ -158,6 +165,110 @@ void TestWorkPage::withoutAMachineTheWorkPageShowsNothing()
     window->onRefreshTick();
     QVERIFY(!get("pushButton_work_start")->isEnabled());
     QVERIFY(!get("pushButton_work_stop")->isEnabled());
+}
+
+void TestWorkPage::anotherDeviceArrivingMidRunChangesNothing()
+{
+    writeLibrary();
+    openWindow();
+    showPage(7);
+    SimulatedDevice *first = addDevice(20011);
+    QVERIFY(first);
+    QVERIFY(waitReady(first));
+    programToWork(1);
+    window->onRefreshTick();
+    click("pushButton_work_start");
+    Sequencer &sequencer = *window->slotsOfDevices().sequencerOf(0);
+    QTRY_COMPARE_WITH_TIMEOUT(sequencer.state(), int(Sequencer::S_SEND_LF), 10000);
+
+    // Switched on mid-run, the second device comes in at the top of the list.
+    SimulatedDevice *second = addDevice(20012);
+    QVERIFY(second);
+    QTRY_COMPARE(window->machineList().count(), 2);
+    QCOMPARE(window->machineList().records().first().serialNumber, QString("20012"));
+    QTRY_VERIFY_WITH_TIMEOUT(second->hasClient(), DeviceUp);
+
+    // The page goes on showing and driving the first device's run.
+    auto *work = get<QTableWidget>("tableWidget_work");
+    QCOMPARE(work->rowCount(), 2);
+    QCOMPARE(get<QLabel>("label_programName")->text(), QString("Duo.v.1"));
+    clock.offset += 30;
+    QTRY_VERIFY(work->item(0, 5)->text().toInt() >= 50);
+    QVERIFY(get("pushButton_work_stop")->isEnabled());
+
+    second->clearReceivedFrames();
+    click("pushButton_work_stop");
+    QTRY_VERIFY(framesOf(first).contains("CMD_CONTROL 3"));
+    QTRY_VERIFY(first->phase() != SimulatedDevice::Phase::Transmitting);
+    QVERIFY(!framesOf(second).contains("CMD_CONTROL 3"));
+    QVERIFY(!sequencer.running());
+    QTRY_VERIFY(!window->slotsOfDevices().sessionOf(1)->isOnAir());
+    QTRY_COMPARE(get<QLabel>("label_work_machine")->text(), QString("Vorel 20011: Ready"));
+
+    // The machine goes: nothing is selected, and the page says so.
+    showPage(7);
+    machineTable()->selectRow(1);
+    QCOMPARE(get<QLineEdit>("lineEdit_workMachineName")->text(), QString("20011"));
+    click("pushButton_workDelete");
+    QCOMPARE(window->machineList().count(), 1);
+    QVERIFY(get<QLineEdit>("lineEdit_workMachineName")->text().isEmpty());
+    showPage(6);
+    QCOMPARE(get<QLabel>("label_work_machine")->text(), QString("No machine selected"));
+    QCOMPARE(work->rowCount(), 0);
+    QCOMPARE(get<QLabel>("label_programName")->text(), QString("--"));
+    window->onRefreshTick();
+    QVERIFY(!get("pushButton_work_start")->isEnabled());
+    QVERIFY(!get("pushButton_work_stop")->isEnabled());
+}
+
+void TestWorkPage::startOnlyForAListThatCanRun_data()
+{
+    QTest::addColumn<int>("program"); // -1: none sent to the machine
+    QTest::addColumn<bool>("disconnect");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("two found lines on a device that is up") << 1 << false << true;
+    QTest::newRow("an empty work list") << -1 << false << false;
+    QTest::newRow("a line not found") << 0 << false << false;
+    QTest::newRow("a device not online") << 1 << true << false;
+}
+
+void TestWorkPage::startOnlyForAListThatCanRun()
+{
+    QFETCH(int, program);
+    QFETCH(bool, disconnect);
+    QFETCH(bool, offered);
+    writeLibrary();
+    openWindow();
+    showPage(7);
+    SimulatedDevice *device = addDevice(20013);
+    QVERIFY(device);
+    QVERIFY(waitReady(device));
+    if (disconnect) {
+        window->onRefreshTick();
+        click("pushButton_machine_disconnect");
+        QTRY_VERIFY_WITH_TIMEOUT(!device->hasClient(), 10000);
+    }
+    if (program >= 0)
+        programToWork(program);
+    else
+        showPage(6);
+    window->onRefreshTick();
+    QCOMPARE(get("pushButton_work_start")->isEnabled(), offered);
+    QVERIFY(!get("pushButton_work_stop")->isEnabled());
+    if (offered)
+        return;
+
+    // Even pressed, nothing reaches the device or the client's history.
+    device->clearReceivedFrames();
+    QMetaObject::invokeMethod(get<QPushButton>("pushButton_work_start"), "clicked");
+    QVERIFY(!window->slotsOfDevices().sequencerOf(0)->running());
+    ClientBase clients;
+    clients.setDataDir(data);
+    QVERIFY(clients.readBase());
+    clients.first();
+    clients.loadHistory();
+    QCOMPARE(clients.history().count(), 0);
+    QVERIFY(!framesOf(device).contains("CMD_CONTROL 2"));
 }
 
 QTEST_MAIN(TestWorkPage)

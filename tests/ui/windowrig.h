@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,12 +29,18 @@ namespace WindowRigParts {
 
 inline constexpr int DeviceUp = 30000; // ms a device may take to answer a ping, connect and come up
 
-// Host time that a test moves on.
+// Host time that a test moves on: `offset` moves both the time of day and the monotonic clock
+// (time passing), `wallOffset` only the time of day (a clock step, a daylight-saving change).
 class TestClock final : public Clock
 {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime().addSecs(offset); }
+    QDateTime now() const override { return QDateTime::currentDateTime().addSecs(offset + wallOffset); }
+    qint64 monotonicMs() const override { return steady.monotonicMs() + offset * 1000; }
     qint64 offset = 0;
+    qint64 wallOffset = 0;
+
+private:
+    SystemClock steady;
 };
 
 inline Preset presetOf(const QString &name, int version, int minutes, const QString &frequency, const QString &notes)
@@ -128,7 +135,8 @@ public:
     }
     // The system ping of loopback unless told otherwise.
     void openWindow(bool realPings = true);
-    SimulatedDevice *addDevice(quint32 serial, int announceIntervalMs = 3600 * 1000);
+    SimulatedDevice *addDevice(quint32 serial, int announceIntervalMs = 3600 * 1000,
+                               const std::function<void(SimulatedDevice::Config &)> &adjust = {});
     // The device of the first machine row is connected and up.
     bool waitReady(SimulatedDevice *device, int row = 0);
 
@@ -151,6 +159,8 @@ inline void WindowRig::initRig()
     paths.initPaths(QStringLiteral("settings.dat"));
     data = paths.dataDir();
     clock.offset = 0;
+    clock.wallOffset = 0;
+    services = std::make_shared<TestServices>();
     pinged.clear();
 }
 
@@ -215,7 +225,8 @@ inline void WindowRig::openWindow(bool realPings)
     QVERIFY(QTest::qWaitForWindowExposed(window));
 }
 
-inline SimulatedDevice *WindowRig::addDevice(quint32 serial, int announceIntervalMs)
+inline SimulatedDevice *WindowRig::addDevice(quint32 serial, int announceIntervalMs,
+                                             const std::function<void(SimulatedDevice::Config &)> &adjust)
 {
     SimulatedDevice::Config config;
     config.address = QHostAddress(Loopback::freeAddress());
@@ -224,6 +235,8 @@ inline SimulatedDevice *WindowRig::addDevice(quint32 serial, int announceInterva
     config.announcePort = window->discoveryPort();
     config.announceIntervalMs = announceIntervalMs;
     config.warmUpMs = 200;
+    if (adjust)
+        adjust(config);
     auto device = std::make_unique<SimulatedDevice>(config);
     if (!device->start()) {
         qWarning() << config.address << device->errorString();
@@ -235,9 +248,11 @@ inline SimulatedDevice *WindowRig::addDevice(quint32 serial, int announceInterva
 
 inline bool WindowRig::waitReady(SimulatedDevice *device, int row)
 {
-    // The table says "Ready" a few ticks before the session brings the device up from stand-by.
+    // The table says "Ready" a few ticks before the session brings the device up from stand-by,
+    // and the session knows it is up once the device has said so.
     return QTest::qWaitFor([&] {
+        const Vorel *session = window->slotsOfDevices().sessionOf(row);
         return device->hasClient() && machineCell(row, 4) == QLatin1StringView("Ready")
-            && device->phase() == SimulatedDevice::Phase::Ready;
+            && device->phase() == SimulatedDevice::Phase::Ready && session && session->isUp();
     }, DeviceUp);
 }

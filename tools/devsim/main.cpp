@@ -60,8 +60,8 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "A simulated Vorel device on a loopback address. It answers the device frames on TCP and "
         "announces itself by UDP, so the application finds it and connects.\n"
-        "Commands on standard input: drop, status on|off, split on|off, garbage on|off, warm, "
-        "cool, error <number>, quit."));
+        "Commands on standard input: drop (close the connection), stop (stop transmitting by "
+        "itself), status on|off, split on|off, garbage on|off, warm, cool, error <number>, quit."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption addressOption(QStringLiteral("address"),
@@ -96,6 +96,9 @@ int main(int argc, char *argv[])
         QStringLiteral("Milliseconds HV stays up after OSC drops at the end of a transmission "
                        "(default 1000; 0: together; -1: until the cool command)."),
         QStringLiteral("ms"), QStringLiteral("1000"));
+    const QCommandLineOption transmittingOption(QStringLiteral("transmitting"),
+        QStringLiteral("Fault: come up already transmitting (for the default 100 s), as a device "
+                       "left on air by a host that went away."));
     const QCommandLineOption noStatusOption(QStringLiteral("no-status"),
         QStringLiteral("Fault: do not answer status requests."));
     const QCommandLineOption splitOption(QStringLiteral("split"),
@@ -104,7 +107,7 @@ int main(int argc, char *argv[])
         QStringLiteral("Fault: answer with random bytes."));
     parser.addOptions({addressOption, portOption, serialOption, firmwareOption, modelOption,
                        announceToOption, intervalOption, noAnnounceOption, warmUpOption,
-                       coolDownOption, noStatusOption, splitOption, garbageOption});
+                       coolDownOption, transmittingOption, noStatusOption, splitOption, garbageOption});
     parser.process(app);
 
     SimulatedDevice::Config config;
@@ -126,6 +129,7 @@ int main(int argc, char *argv[])
     config.coolDownMs = parser.value(coolDownOption).toInt(&ok);
     allOk &= ok;
     config.announce = !parser.isSet(noAnnounceOption);
+    config.startTransmitting = parser.isSet(transmittingOption);
     const QString announceTo = parser.value(announceToOption);
     const qsizetype colon = announceTo.indexOf(u':');
     config.announceTo = QHostAddress(colon < 0 ? announceTo : announceTo.left(colon));
@@ -194,6 +198,8 @@ int main(int argc, char *argv[])
             app.quit();
         } else if (command == QLatin1StringView("drop")) {
             device.dropConnection();
+        } else if (command == QLatin1StringView("stop")) {
+            device.stopByItself();
         } else if (command == QLatin1StringView("warm")) {
             device.finishWarmUp();
         } else if (command == QLatin1StringView("cool")) {
@@ -207,7 +213,7 @@ int main(int argc, char *argv[])
         } else if (command == QLatin1StringView("error")) {
             device.setErrorWord(argument.toUInt(nullptr, 0));
         } else {
-            out << "commands: drop, status on|off, split on|off, garbage on|off, warm, cool, "
+            out << "commands: drop, stop, status on|off, split on|off, garbage on|off, warm, cool, "
                    "error <number>, quit"
                 << Qt::endl;
             return;

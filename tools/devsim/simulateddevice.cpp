@@ -79,6 +79,10 @@ bool SimulatedDevice::start()
         m_announceTimer->start(qMax(50, m_config.announceIntervalMs));
         QTimer::singleShot(0, this, &SimulatedDevice::announceNow);
     }
+    if (m_config.startTransmitting) {
+        m_remaining = m_transmitTime;
+        setPhase(Phase::Transmitting);
+    }
     return true;
 }
 
@@ -229,6 +233,12 @@ void SimulatedDevice::dropConnection()
     socket->abort();
     socket->deleteLater();
     emit clientDisconnected();
+}
+
+void SimulatedDevice::stopByItself()
+{
+    if (m_phase == Phase::Warming || m_phase == Phase::Transmitting)
+        stopTransmitting();
 }
 
 void SimulatedDevice::sendRaw(const QByteArray &bytes)

@@ -50,6 +50,8 @@ public:
         int warmUpMs = 1500;
         int coolDownMs = 1000;
         int secondMs = 1000;
+        // Comes up transmitting, as a device left on air by a host that went away does.
+        bool startTransmitting = false;
     };
 
     struct ReceivedFrame {
@@ -91,6 +93,8 @@ public:
     void setSplitReplies(bool on) { m_splitReplies = on; }
     void setGarbageReplies(bool on) { m_garbageReplies = on; }
     void dropConnection();
+    // Stops transmitting by itself, as on its own button, a fault or a power dip.
+    void stopByItself();
     void sendRaw(const QByteArray &bytes);
 
     const QList<ReceivedFrame> &receivedFrames() const { return m_received; }
