@@ -57,6 +57,17 @@
     </message>
 </context>
 <context>
+    <name>AutoBackup</name>
+    <message>
+        <source>the folder %1 could not be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>given up at shutdown</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Backup</name>
     <message>
         <source>the file could not be written</source>
@@ -68,6 +79,41 @@
     </message>
     <message>
         <source>client file %1 of the backup has no usable name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a folder is in the way of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be written (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk may be full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be replaced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; these could not be put back: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BaseCode</name>
+    <message>
+        <source>Client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legitimate</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -111,6 +157,46 @@
     </message>
     <message>
         <source>Name not saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> - %1.v.%2.tim:%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pre: %1.v.%2.tim:%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> - %1.v.%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pre: %1.v.%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double click to load preset %1.v.%2 to client program, preset, not implemented yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pro: %1.v.%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double click to load program %1.v.%2 to client program, not implemented yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double click to edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program %1.v.%2 not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Will not be saved, client exist, please change name</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -244,6 +330,25 @@
     </message>
 </context>
 <context>
+    <name>ClientTableModel</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double click to edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DamageReport</name>
     <message>
         <source>%1 could not be read and was kept as %2; an empty one is used.</source>
@@ -282,6 +387,36 @@
     </message>
     <message>
         <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileDownloader</name>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server answered %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GenuineDownload</name>
+    <message>
+        <source>the answer was empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the answer is not a preset file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the answer holds no presets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file holds no presets</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -724,13 +859,40 @@ Stop
         <source>Not sent to work: the selected machine is transmitting</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Once a day, a backup of all data into the folder backup/auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daily backups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backups kept:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How many daily backups are kept; older ones are removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daily backup not written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PresetCsv</name>
+    <message>
+        <source>not a preset file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wrong header</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PresetPages</name>
-    <message>
-        <source>Delete preset %1?</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Delete preset</source>
         <translation type="unfinished"></translation>
@@ -747,13 +909,88 @@ Stop
         <source>Cloned to %1 as %2 v%3</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Delete preset %1 v%2?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> ERROR: client to global</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Added to program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please change the name or version, otherwise the preset will be overwritten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>legitimate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>general</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protected can&apos;t save - preset exist in %1, please change name or version</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PresetTableModel</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time
+min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double click to add to program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double click to edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProgramLinesTable</name>
+    <message>
+        <source>Not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double click to change time</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProgramPages</name>
-    <message>
-        <source>Delete program %1?</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Delete program</source>
         <translation type="unfinished"></translation>
@@ -795,19 +1032,59 @@ Stop
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>1 program line uses %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 program lines use %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Not added to program: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Not added to program: the program could not be saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete program %1 v%2?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 program line uses %1 v%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 program lines use %2 v%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please change the name or version, otherwise the program will be overwritten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protected can&apos;t save - program exist in clients, please change name or version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protected can&apos;t save - program exist in general, please change name or version</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProgramTableModel</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time
+min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double click to edit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -875,6 +1152,125 @@ Stop
         <source>, %1 lines skipped</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>csv file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>csv files (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>backup file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>backup files (*.bkp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 clients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Presets not exported: the file could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Presets exported: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; %1 skipped (a comma, a line break or extra spaces in a text)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Presets are still being downloaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Presets downloaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Presets not downloaded: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup not saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not restored while a device transmits (%1): stop it first, a restore restarts the application.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · %2 · %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 before a restore · %2 · %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other file…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup to restore:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the folder %1 could not be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup not restored: the file could not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup not restored: the file is not a backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup not restored: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace all clients, presets, programs and machines with the backup of %1? The current data is kept as a backup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup not restored: the current data could not be kept as a backup (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup not restored, nothing was changed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TransmitLimit</name>
+    <message>
+        <source>Not started: the work list takes %1 min, a device runs at most %2 min at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WorkTimeline</name>
@@ -884,6 +1280,21 @@ Stop
     </message>
     <message>
         <source>Not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>The file to open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Where &quot;Update Presets&quot; fetches the genuine presets (else $%1, else %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>url</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -20,13 +20,13 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QApplication::applicationName());
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The file to open."));
+    parser.addPositionalArgument(QStringLiteral("file"), QCoreApplication::translate("main", "The file to open."));
     const QCommandLineOption presetsUrl(QString::fromLatin1(GenuineDownload::UrlOption),
-                                        QStringLiteral("Where \"Update Presets\" fetches the genuine presets "
-                                                       "(else $%1, else %2).")
+                                        QCoreApplication::translate("main", "Where \"Update Presets\" fetches the genuine presets "
+                                                                  "(else $%1, else %2).")
                                             .arg(QString::fromLatin1(GenuineDownload::UrlVariable),
                                                  GenuineDownload::defaultUrl().toString()),
-                                        QStringLiteral("url"));
+                                        QCoreApplication::translate("main", "url"));
     parser.addOption(presetsUrl);
 
     // --help and --version need no display, so they are answered before the QApplication, which

@@ -1,14 +1,16 @@
 #include "library/basecode.h"
 
+#include <QCoreApplication>
+
 QString BaseCode::word(int code)
 {
     switch (code) {
     case Client:
-        return QStringLiteral("Client");
+        return QCoreApplication::translate("BaseCode", "Client");
     case General:
-        return QStringLiteral("General");
+        return QCoreApplication::translate("BaseCode", "General");
     case Genuine:
-        return QStringLiteral("Legitimate");
+        return QCoreApplication::translate("BaseCode", "Legitimate");
     default:
         return {};
     }

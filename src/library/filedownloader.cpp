@@ -48,11 +48,11 @@ void FileDownloader::fileDownloaded(QNetworkReply *reply)
     data = reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::OperationCanceledError)
-        error = QStringLiteral("no answer within %1 s").arg(double(limit.count()) / 1000.0);
+        error = tr("no answer within %1 s").arg(double(limit.count()) / 1000.0);
     else if (reply->error() != QNetworkReply::NoError)
         error = reply->errorString();
     else if (status < 200 || status > 299)
-        error = QStringLiteral("the server answered %1").arg(status);
+        error = tr("the server answered %1").arg(status);
     else
         error.clear();
     if (!error.isEmpty())

@@ -3,6 +3,8 @@
 #include "library/presetbase.h"
 #include "store/storedobject.h"
 
+#include <QCoreApplication>
+
 namespace GenuineDownload {
 
 QUrl defaultUrl()
@@ -27,17 +29,17 @@ QUrl fromEnvironment()
 QString takeInto(PresetBase &base, const QByteArray &body)
 {
     if (body.isEmpty())
-        return QStringLiteral("the answer was empty");
+        return QCoreApplication::translate("GenuineDownload", "the answer was empty");
     bool damaged = false;
     const StoredObject root = StoredObject::decode(body, &damaged);
     if (damaged)
-        return QStringLiteral("the answer is not a preset file");
+        return QCoreApplication::translate("GenuineDownload", "the answer is not a preset file");
     const QList<StoredObject> *presets = root.array(QLatin1StringView("presets"));
     if (!presets)
-        return QStringLiteral("the answer holds no presets");
+        return QCoreApplication::translate("GenuineDownload", "the answer holds no presets");
     // An empty list would wipe the Genuine base: no server means that.
     if (presets->isEmpty())
-        return QStringLiteral("the file holds no presets");
+        return QCoreApplication::translate("GenuineDownload", "the file holds no presets");
     base.readStored(root);
     return {};
 }

@@ -4,6 +4,7 @@
 
 #include "store/logging.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -61,13 +62,13 @@ PresetBase::CsvImport PresetBase::importCsvReport(const QString &path)
             else if (fields.at(0) == genuineListStart)
                 mode = Mode::GenuineList;
             else
-                result.refusal = QStringLiteral("not a preset file");
+                result.refusal = QCoreApplication::translate("PresetCsv", "not a preset file");
         }
         if (mode == Mode::Table) {
             if (number == 1) {
                 headerAccepted = line == tableHeader;
                 if (!headerAccepted)
-                    result.refusal = QStringLiteral("wrong header");
+                    result.refusal = QCoreApplication::translate("PresetCsv", "wrong header");
             }
             if (number < 2 || !headerAccepted || line.isEmpty())
                 continue;

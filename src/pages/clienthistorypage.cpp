@@ -47,18 +47,21 @@ QTableWidgetItem *cell(const QString &text, const QString &toolTip = {}, const Q
     return item;
 }
 
-QString presetText(const QString &prefix, const ClientHistory &history)
+QString presetText(bool note, const ClientHistory &history)
 {
-    QString text = prefix + history.notes() + QStringLiteral(".v.") + history.versionText();
     if (history.worktimeMinutes() > 0)
-        text += QStringLiteral(".tim:") + QString::number(history.worktimeMinutes());
-    return text;
+        return (note ? QCoreApplication::translate("ClientPages", " - %1.v.%2.tim:%3")
+                     : QCoreApplication::translate("ClientPages", "pre: %1.v.%2.tim:%3"))
+            .arg(history.notes(), history.versionText(), QString::number(history.worktimeMinutes()));
+    return (note ? QCoreApplication::translate("ClientPages", " - %1.v.%2") : QCoreApplication::translate("ClientPages", "pre: %1.v.%2"))
+        .arg(history.notes(), history.versionText());
 }
 
 QString presetTip(const ClientHistory &history)
 {
-    return QStringLiteral("Double click to load preset ") + history.notes() + QStringLiteral(".v.")
-        + history.versionText() + QStringLiteral(" to client program, preset, not implemented yet");
+    return QCoreApplication::translate("ClientPages",
+                                       "Double click to load preset %1.v.%2 to client program, preset, not implemented yet")
+        .arg(history.notes(), history.versionText());
 }
 
 } // namespace
@@ -87,22 +90,23 @@ void ClientPages::fillHistoryTable()
             table->setItem(row, 0, cell(history.createdText(), {}, colourBrush(history.colour())));
         switch (type) {
         case HistoryType::Preset:
-            table->setItem(row, 1, cell(presetText(QStringLiteral("pre: "), history), presetTip(history)));
+            table->setItem(row, 1, cell(presetText(false, history), presetTip(history)));
             break;
         case HistoryType::Program:
-            table->setItem(row, 1, cell(QStringLiteral("pro: ") + history.notes() + QStringLiteral(".v.") + history.versionText(),
-                                        QStringLiteral("Double click to load program ") + history.notes() + QStringLiteral(".v.")
-                                            + history.versionText() + QStringLiteral(" to client program, not implemented yes")));
+            table->setItem(row, 1, cell(QCoreApplication::translate("ClientPages", "pro: %1.v.%2").arg(history.notes(), history.versionText()),
+                                        QCoreApplication::translate("ClientPages", "Double click to load program %1.v.%2 to client "
+                                                                       "program, not implemented yes")
+                                            .arg(history.notes(), history.versionText())));
             break;
         case HistoryType::Notes: {
             const int colour = history.colour();
             const bool coloured = colour >= HistoryColour::Red && colour <= HistoryColour::Green;
-            table->setItem(row, 1, cell(history.notes(), QStringLiteral("Double click to edit"),
+            table->setItem(row, 1, cell(history.notes(), QCoreApplication::translate("ClientPages", "Double click to edit"),
                                         coloured ? colourBrush(colour) : QBrush()));
             break;
         }
         case HistoryType::PresetNote:
-            table->setItem(row, 1, cell(presetText(QStringLiteral(" - "), history), presetTip(history)));
+            table->setItem(row, 1, cell(presetText(true, history), presetTip(history)));
             break;
         default:
             break;
@@ -337,8 +341,7 @@ void ClientPages::renewProgram(const QString &name, int version)
         base = BaseCode::General;
     }
     if (!program) {
-        popup(QStringLiteral("Program ") + name + QStringLiteral(".v.") + QString::number(version)
-              + QStringLiteral(" not found"));
+        popup(QCoreApplication::translate("ClientPages", "Program %1.v.%2 not found").arg(name, QString::number(version)));
         return;
     }
     if (hooks.programToWork)

@@ -298,7 +298,8 @@ void ClientPages::on_lineEdit_client_name_textChanged(const QString &text)
         ui.label_client_name_info->clear();
         m_nameConflict = false;
     } else {
-        ui.label_client_name_info->setText(QStringLiteral("Will not be saved, client exist, please change name"));
+        ui.label_client_name_info->setText(
+            QCoreApplication::translate("ClientPages", "Will not be saved, client exist, please change name"));
         m_nameConflict = true;
     }
 }

@@ -231,8 +231,8 @@ void PresetPages::on_pushButton_presetSelection_delete_clicked()
     if (record < 0)
         return;
     const Key key{base.records().at(record).name, base.records().at(record).version};
-    const QString name = key.name + QStringLiteral(" v") + QString::number(key.version);
-    QString question = QCoreApplication::translate("PresetPages", "Delete preset %1?").arg(name);
+    QString question =
+        QCoreApplication::translate("PresetPages", "Delete preset %1 v%2?").arg(key.name, QString::number(key.version));
     if (const QString usage = usageText(key); !usage.isEmpty())
         question = usage + QStringLiteral("\n") + question;
     const bool deleted = selection.deleteSelected(base, QCoreApplication::translate("PresetPages", "Delete preset"), question,
@@ -282,12 +282,12 @@ void PresetPages::addToProgram(int selector, const QString &name, int version)
     if (selector == Client && programs.editedIsGeneral()) {
         // A general program could not find a client's preset once another client is chosen.
         if (showPopup)
-            showPopup(QStringLiteral(" ERROR: client to global"));
+            showPopup(QCoreApplication::translate("PresetPages", " ERROR: client to global"));
         return;
     }
     const QString refused = programs.addPresetLine(name, version);
     if (showPopup)
-        showPopup(refused.isEmpty() ? QStringLiteral(" Added to program") : refused);
+        showPopup(refused.isEmpty() ? QCoreApplication::translate("PresetPages", " Added to program") : refused);
 }
 
 // The editor page.
@@ -491,20 +491,24 @@ void PresetPages::on_nameOrVersion_changed()
         editor.protectedFlag = editor.overwriteFlag = false;
     } else if (inOwn[editedSelector] > 0) {
         ui.label_preset_name_info->setText(
-            QStringLiteral("Please change the name or version, otherwise the preset will be overwritten."));
+            QCoreApplication::translate("PresetPages", "Please change the name or version, otherwise the preset will be overwritten."));
         editor.overwriteFlag = true;
         editor.protectedFlag = false;
     } else {
         editor.protectedFlag = true;
         editor.overwriteFlag = false;
-        QString holder = QStringLiteral("legitimate");
+        QString holder = QCoreApplication::translate("PresetPages", "legitimate");
         if (editedSelector == Client && inGeneral > 0)
-            holder = QStringLiteral("general");
+            holder = QCoreApplication::translate("PresetPages", "general");
         else if (editedSelector == General && inClient > 0)
-            holder = QStringLiteral("client");
+            holder = QCoreApplication::translate("PresetPages", "client");
         else if (editedSelector == Genuine)
-            holder = inGeneral > 0 ? QStringLiteral("general") : inClient > 0 ? QStringLiteral("client") : holder;
-        ui.label_preset_name_info->setText(QStringLiteral("Protected can't save - preset exist in %1, please change name or version").arg(holder));
+            holder = inGeneral > 0 ? QCoreApplication::translate("PresetPages", "general")
+                     : inClient > 0 ? QCoreApplication::translate("PresetPages", "client")
+                                    : holder;
+        ui.label_preset_name_info->setText(
+            QCoreApplication::translate("PresetPages", "Protected can't save - preset exist in %1, please change name or version")
+                .arg(holder));
     }
     edited.setCurrent(std::clamp(cursor, 0, edited.count()));
     showUsage();

@@ -4,6 +4,7 @@
 #include "store/fields.h"
 #include "store/logging.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -41,7 +42,11 @@ void ProgramLinesTable::fill()
             qCDebug(lcLibrary) << "program" << line.name;
             const ResolvedLine resolved = resolveLine(bases, line.name, line.version);
             sum += effectiveTime(line, resolved);
-            cells[3] = resolved.preset.notes;
+            // The placeholder's word is what a work list stores; only the table shows it translated.
+            cells[3] = resolved.base == BaseCode::NotFound
+                ? QCoreApplication::translate("ProgramLinesTable", "Not found")
+                : resolved.base == BaseCode::Duplicate ? QCoreApplication::translate("ProgramLinesTable", "Duplicate")
+                                                       : resolved.preset.notes;
             if (resolved.found()) {
                 cells[0] = BaseCode::word(resolved.base);
                 const QString own = Fields::shownMinutes(resolved.preset.worktime);
@@ -55,7 +60,7 @@ void ProgramLinesTable::fill()
             if (column == 4 && preset) {
                 // Only a preset line's time is edited in the table.
                 flags |= Qt::ItemIsEditable;
-                item->setToolTip(QStringLiteral("Double click to change time"));
+                item->setToolTip(QCoreApplication::translate("ProgramLinesTable", "Double click to change time"));
             }
             item->setFlags(flags);
             table.setItem(row, column, item);

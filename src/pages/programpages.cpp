@@ -209,8 +209,8 @@ void ProgramPages::on_pushButton_programSelection_delete_clicked()
     if (record < 0)
         return;
     const Key key{base.records().at(record).name, base.records().at(record).version};
-    const QString name = key.name + QStringLiteral(" v") + QString::number(key.version);
-    QString question = QCoreApplication::translate("ProgramPages", "Delete program %1?").arg(name);
+    QString question =
+        QCoreApplication::translate("ProgramPages", "Delete program %1 v%2?").arg(key.name, QString::number(key.version));
     if (const QString usage = usageText(key.name, key.version, LineType::Program); !usage.isEmpty())
         question = usage + QStringLiteral("\n") + question;
     const bool deleted = selection.deleteSelected(base, QCoreApplication::translate("ProgramPages", "Delete program"), question,
@@ -380,9 +380,10 @@ QString ProgramPages::usageText(const QString &name, int version, int lineType) 
     const int used = linesUsing(name, version, lineType);
     if (used == 0)
         return {};
-    const QString key = name + QStringLiteral(" v") + QString::number(version);
-    return used == 1 ? QCoreApplication::translate("ProgramPages", "1 program line uses %1").arg(key)
-                     : QCoreApplication::translate("ProgramPages", "%1 program lines use %2").arg(used).arg(key);
+    return used == 1 ? QCoreApplication::translate("ProgramPages", "1 program line uses %1 v%2")
+                           .arg(name, QString::number(version))
+                     : QCoreApplication::translate("ProgramPages", "%1 program lines use %2 v%3")
+                           .arg(QString::number(used), name, QString::number(version));
 }
 
 void ProgramPages::showUsage()
@@ -487,13 +488,16 @@ void ProgramPages::on_nameOrVersion_changed()
         editor.protectedFlag = editor.overwriteFlag = false;
     } else if ((editedGeneral ? inGeneral : inClient) > 0) {
         ui.label_program_name_info->setText(
-            QStringLiteral("Please change the name or version, otherwise the program will be overwritten."));
+            QCoreApplication::translate("ProgramPages", "Please change the name or version, otherwise the program will be overwritten."));
         editor.overwriteFlag = true;
         editor.protectedFlag = false;
     } else {
         ui.label_program_name_info->setText(
-            editedGeneral ? QStringLiteral("Protected can't save - program exist in clients, please change name or version")
-                          : QStringLiteral("Protected can't save - program exist in general, please change name or version"));
+            editedGeneral
+                ? QCoreApplication::translate("ProgramPages",
+                                              "Protected can't save - program exist in clients, please change name or version")
+                : QCoreApplication::translate("ProgramPages",
+                                              "Protected can't save - program exist in general, please change name or version"));
         editor.protectedFlag = true;
         editor.overwriteFlag = false;
     }

@@ -3,6 +3,7 @@
 #include "store/fields.h"
 #include "store/matchfilter.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 
 #include <algorithm>
@@ -92,8 +93,11 @@ void SelectionTableModel::listMatches()
 }
 
 PresetTableModel::PresetTableModel()
-    : BaseTableModel({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Description"),
-                           QStringLiteral("Frequency"), QStringLiteral("Time\nmin")})
+    : BaseTableModel({QCoreApplication::translate("PresetTableModel", "Name"),
+                      QCoreApplication::translate("PresetTableModel", "Version"),
+                      QCoreApplication::translate("PresetTableModel", "Description"),
+                      QCoreApplication::translate("PresetTableModel", "Frequency"),
+                      QCoreApplication::translate("PresetTableModel", "Time\nmin")})
 {
 }
 
@@ -113,17 +117,19 @@ QVariant PresetTableModel::cell(int record, int column, int role) const
     if (role == Qt::ToolTipRole) {
         switch (column) {
         case 0:
-        case 1: return QStringLiteral("Double click to add to program");
+        case 1: return QCoreApplication::translate("PresetTableModel", "Double click to add to program");
         case 2: return preset.notes;
-        default: return QStringLiteral("Double click to edit");
+        default: return QCoreApplication::translate("PresetTableModel", "Double click to edit");
         }
     }
     return {};
 }
 
 ProgramTableModel::ProgramTableModel()
-    : BaseTableModel({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Description"),
-                           QStringLiteral("Time\nmin")})
+    : BaseTableModel({QCoreApplication::translate("ProgramTableModel", "Name"),
+                      QCoreApplication::translate("ProgramTableModel", "Version"),
+                      QCoreApplication::translate("ProgramTableModel", "Description"),
+                      QCoreApplication::translate("ProgramTableModel", "Time\nmin")})
 {
 }
 
@@ -142,7 +148,7 @@ QVariant ProgramTableModel::cell(int record, int column, int role) const
     if (role == Qt::ToolTipRole) {
         switch (column) {
         case 0:
-        case 1: return QStringLiteral("Double click to edit");
+        case 1: return QCoreApplication::translate("ProgramTableModel", "Double click to edit");
         case 2: return program.notes;
         default: return {};
         }
@@ -151,7 +157,9 @@ QVariant ProgramTableModel::cell(int record, int column, int role) const
 }
 
 ClientTableModel::ClientTableModel()
-    : BaseTableModel({QStringLiteral("Name"), QStringLiteral("Address"), QStringLiteral("Notes")})
+    : BaseTableModel({QCoreApplication::translate("ClientTableModel", "Name"),
+                      QCoreApplication::translate("ClientTableModel", "Address"),
+                      QCoreApplication::translate("ClientTableModel", "Notes")})
 {
 }
 
@@ -161,7 +169,8 @@ QVariant ClientTableModel::cell(int record, int column, int role) const
         return {};
     const ClientRecord &client = shown->records().at(record);
     switch (column) {
-    case 0: return role == Qt::DisplayRole ? client.name : QStringLiteral("Double click to edit");
+    case 0:
+        return role == Qt::DisplayRole ? client.name : QCoreApplication::translate("ClientTableModel", "Double click to edit");
     case 1: return client.notes1;
     case 2: return client.notes2;
     default: return {};

@@ -22,16 +22,18 @@
 
 namespace {
 
-const QString csvCaption = QStringLiteral("csv file");
-const QString csvFilter = QStringLiteral("csv files (*.csv)");
-const QString backupCaption = QStringLiteral("backup file");
-const QString backupFilter = QStringLiteral("backup files (*.bkp)");
+// Translated where they are used: these are made before the catalogue is loaded.
+const char *const csvCaption = QT_TRANSLATE_NOOP("ToolsPage", "csv file");
+const char *const csvFilter = QT_TRANSLATE_NOOP("ToolsPage", "csv files (*.csv)");
+const char *const backupCaption = QT_TRANSLATE_NOOP("ToolsPage", "backup file");
+const char *const backupFilter = QT_TRANSLATE_NOOP("ToolsPage", "backup files (*.bkp)");
 
 QString clientsText(int count)
 {
     if (count < 0)
-        return ToolsPage::tr("not a backup");
-    return count == 1 ? ToolsPage::tr("1 client") : ToolsPage::tr("%1 clients").arg(count);
+        return QCoreApplication::translate("ToolsPage", "not a backup");
+    return count == 1 ? QCoreApplication::translate("ToolsPage", "1 client")
+                      : QCoreApplication::translate("ToolsPage", "%1 clients").arg(count);
 }
 
 } // namespace
@@ -80,7 +82,8 @@ void ToolsPage::showBackupSettings()
 
 void ToolsPage::on_pushButton_import_clicked()
 {
-    const QString path = services.openFileName(&window, csvCaption, data.settings.exportDir(), csvFilter);
+    const QString path = services.openFileName(&window, QCoreApplication::translate("ToolsPage", csvCaption),
+                                                      data.settings.exportDir(), QCoreApplication::translate("ToolsPage", csvFilter));
     // A cancelled dialog gives a path that does not open.
     const PresetBase::CsvImport result = data.genuinePresets.importCsvReport(path);
     if (result.imported() > 0 && genuineReplaced)
@@ -103,19 +106,21 @@ void ToolsPage::on_pushButton_import_clicked()
 
 void ToolsPage::on_pushButton_export_clicked()
 {
-    QString path = services.saveFileName(&window, csvCaption, data.settings.exportDir(), csvFilter);
+    QString path = services.saveFileName(&window, QCoreApplication::translate("ToolsPage", csvCaption),
+                                                data.settings.exportDir(), QCoreApplication::translate("ToolsPage", csvFilter));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1StringView(".csv"), Qt::CaseInsensitive))
         path += QStringLiteral(".csv");
     const PresetBase::CsvExport result = data.genuinePresets.exportCsv(path);
     if (!result.written) {
-        showPopup(QStringLiteral("Presets not exported: the file could not be written"));
+        showPopup(QCoreApplication::translate("ToolsPage", "Presets not exported: the file could not be written"));
         return;
     }
-    QString text = QStringLiteral("Presets exported: %1").arg(result.exported);
+    QString text = QCoreApplication::translate("ToolsPage", "Presets exported: %1").arg(result.exported);
     if (result.skipped > 0)
-        text += QStringLiteral("; %1 skipped (a comma, a line break or extra spaces in a text)").arg(result.skipped);
+        text += QCoreApplication::translate("ToolsPage", "; %1 skipped (a comma, a line break or extra spaces in a text)")
+                    .arg(result.skipped);
     showPopup(text);
 }
 
@@ -123,7 +128,7 @@ void ToolsPage::on_pushButton_Update_Preset_clicked()
 {
     // One request at a time: a second press while it runs would only fetch the same file again.
     if (!downloader.download(services.presetsUrl()))
-        showPopup(QStringLiteral("Presets are still being downloaded"));
+        showPopup(QCoreApplication::translate("ToolsPage", "Presets are still being downloaded"));
 }
 
 void ToolsPage::loadFile()
@@ -133,7 +138,8 @@ void ToolsPage::loadFile()
         failure = GenuineDownload::takeInto(data.genuinePresets, downloader.downloadedData());
     if (failure.isEmpty() && genuineReplaced)
         genuineReplaced();
-    showPopup(failure.isEmpty() ? QStringLiteral("Presets downloaded") : QStringLiteral("Presets not downloaded: ") + failure);
+    showPopup(failure.isEmpty() ? QCoreApplication::translate("ToolsPage", "Presets downloaded")
+                                : QCoreApplication::translate("ToolsPage", "Presets not downloaded: %1").arg(failure));
 }
 
 void ToolsPage::on_pushButton_backup_clicked()
@@ -141,13 +147,15 @@ void ToolsPage::on_pushButton_backup_clicked()
     data.settings.setGeometry(window.saveGeometry());
     const QJsonObject root = Backup::build(data);
     const QString path = Backup::withExtension(
-        services.saveFileName(&window, backupCaption, data.settings.backupDir(), backupFilter));
+        services.saveFileName(&window, QCoreApplication::translate("ToolsPage", backupCaption), data.settings.backupDir(),
+                              QCoreApplication::translate("ToolsPage", backupFilter)));
     if (path.isEmpty()) {
         qCWarning(lcSettings) << "Couldn't open save file.";
         return;
     }
     const QString failure = Backup::writeFile(path, root);
-    showPopup(failure.isEmpty() ? QStringLiteral("Backup saved") : QStringLiteral("Backup not saved: ") + failure);
+    showPopup(failure.isEmpty() ? QCoreApplication::translate("ToolsPage", "Backup saved")
+                                : QCoreApplication::translate("ToolsPage", "Backup not saved: %1").arg(failure));
 }
 
 bool ToolsPage::refusedWhileOnAir()
@@ -156,7 +164,8 @@ bool ToolsPage::refusedWhileOnAir()
     if (onAir.isEmpty())
         return false;
     qCWarning(lcSettings) << "Restore refused while on air:" << onAir;
-    showPopup(tr("Not restored while a device transmits (%1): stop it first, a restore restarts the application.")
+    showPopup(QCoreApplication::translate(
+        "ToolsPage", "Not restored while a device transmits (%1): stop it first, a restore restarts the application.")
                   .arg(onAir.join(QStringLiteral(", "))));
     return true;
 }
@@ -181,21 +190,24 @@ ToolsPage::Choice ToolsPage::chooseBackup()
         const bool daily = AutoBackup::isDailyName(name);
         const QString when = made.toString(daily ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         const QString size = locale.formattedDataSize(QFileInfo(path).size(), 1, QLocale::DataSizeTraditionalFormat);
-        items << (daily ? tr("%1 · %2 · %3") : tr("%1 before a restore · %2 · %3"))
+        items << (daily ? QCoreApplication::translate("ToolsPage", "%1 · %2 · %3")
+                        : QCoreApplication::translate("ToolsPage", "%1 before a restore · %2 · %3"))
                      .arg(when, size, clientsText(Backup::clientCount(path)));
         choices.append({path, when});
     }
 
     Choice chosen;
     if (!items.isEmpty()) {
-        items << tr("Other file…");
-        const int picked = services.choose(&window, tr("Restore"), tr("Backup to restore:"), items);
+        items << QCoreApplication::translate("ToolsPage", "Other file…");
+        const int picked = services.choose(&window, QCoreApplication::translate("ToolsPage", "Restore"),
+                                           QCoreApplication::translate("ToolsPage", "Backup to restore:"), items);
         if (picked < 0 || picked >= items.size())
             return {};
         if (picked < choices.size())
             return choices.at(picked);
     }
-    chosen.path = services.openFileName(&window, backupCaption, data.settings.backupDir(), backupFilter);
+    chosen.path = services.openFileName(&window, QCoreApplication::translate("ToolsPage", backupCaption),
+                                                data.settings.backupDir(), QCoreApplication::translate("ToolsPage", backupFilter));
     if (!chosen.path.isEmpty())
         chosen.made = QFileInfo(chosen.path).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
     return chosen;
@@ -205,7 +217,8 @@ QString ToolsPage::keepCurrentData()
 {
     const QString folder = AutoBackup::folderIn(data.settings.backupDir());
     if (!QDir().mkpath(folder))
-        return tr("the folder %1 could not be made").arg(QDir::toNativeSeparators(folder));
+        return QCoreApplication::translate("ToolsPage", "the folder %1 could not be made")
+            .arg(QDir::toNativeSeparators(folder));
     // Never over an earlier one: each holds the data some restore replaced.
     QDateTime when = QDateTime::currentDateTime();
     while (QFileInfo::exists(folder + AutoBackup::beforeRestoreName(when)))
@@ -223,23 +236,25 @@ void ToolsPage::on_pushButton_restore_clicked()
         return; // cancelled: nothing changes, nothing restarts
     QJsonObject root;
     if (!Backup::readFile(choice.path, root)) {
-        showPopup(tr("Backup not restored: the file could not be read"));
+        showPopup(QCoreApplication::translate("ToolsPage", "Backup not restored: the file could not be read"));
         return;
     }
     if (root.isEmpty()) {
-        showPopup(tr("Backup not restored: the file is not a backup"));
+        showPopup(QCoreApplication::translate("ToolsPage", "Backup not restored: the file is not a backup"));
         return;
     }
     const QString refusal = Backup::refusal(root);
     if (!refusal.isEmpty()) {
         qCWarning(lcSettings) << "Backup not restored:" << refusal;
-        showPopup(QStringLiteral("Backup not restored: ") + refusal);
+        showPopup(QCoreApplication::translate("ToolsPage", "Backup not restored: %1").arg(refusal));
         return;
     }
-    const QString question = tr("Replace all clients, presets, programs and machines with the backup of %1? "
-                                "The current data is kept as a backup.")
+    const QString question = QCoreApplication::translate("ToolsPage",
+                                                         "Replace all clients, presets, programs and machines with the "
+                                                         "backup of %1? The current data is kept as a backup.")
                                  .arg(choice.made);
-    if (!services.confirm(&window, tr("Restore"), question, tr("Restore")))
+    if (!services.confirm(&window, QCoreApplication::translate("ToolsPage", "Restore"), question,
+                          QCoreApplication::translate("ToolsPage", "Restore")))
         return;
     // A device may have started while the questions were open.
     if (refusedWhileOnAir())
@@ -247,12 +262,13 @@ void ToolsPage::on_pushButton_restore_clicked()
 
     if (const QString failure = keepCurrentData(); !failure.isEmpty()) {
         qCWarning(lcSettings) << "Backup not restored: the current data could not be kept:" << failure;
-        showPopup(tr("Backup not restored: the current data could not be kept as a backup (%1)").arg(failure));
+        showPopup(QCoreApplication::translate("ToolsPage", "Backup not restored: the current data could not be kept as a backup (%1)")
+                      .arg(failure));
         return;
     }
     if (const QString failure = Backup::restore(data, root); !failure.isEmpty()) {
         qCWarning(lcSettings) << "Backup not restored:" << failure;
-        showPopup(tr("Backup not restored, nothing was changed: %1").arg(failure));
+        showPopup(QCoreApplication::translate("ToolsPage", "Backup not restored, nothing was changed: %1").arg(failure));
         return;
     }
     if (!data.settings.geometry().isEmpty())

@@ -19,8 +19,6 @@ class MainWindow;
 // The Tools page (8): preset import and export, the genuine preset update, backup and restore.
 class ToolsPage
 {
-    Q_DECLARE_TR_FUNCTIONS(ToolsPage)
-
 public:
     ToolsPage(Ui::MainWindow &ui, QWidget &window, PageServices &services, FileDownloader &downloader,
               Backup::Data data, std::function<void(const QString &)> showPopup);

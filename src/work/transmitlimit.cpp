@@ -2,6 +2,8 @@
 
 #include "work/worklist.h"
 
+#include <QCoreApplication>
+
 namespace TransmitLimit {
 
 qint64 runSeconds(const WorkList &list)
@@ -19,7 +21,8 @@ bool fits(const WorkList &list)
 
 QString refusal(qint64 seconds)
 {
-    return QStringLiteral("Not started: the work list takes %1 min, a device runs at most %2 min at once.")
+    return QCoreApplication::translate("TransmitLimit",
+                                       "Not started: the work list takes %1 min, a device runs at most %2 min at once.")
         .arg(seconds / 60)
         .arg(MaxRunSeconds / 60);
 }

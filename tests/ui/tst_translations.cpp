@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -20,7 +21,8 @@
 
 namespace {
 
-// A German catalogue of three texts: one of a form, one a page sets, one a dialog sets.
+// A German catalogue of four texts: one of a form, one a page sets, a table header set in code,
+// one a dialog sets.
 const char *const catalogue = R"(<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
@@ -31,6 +33,10 @@ const char *const catalogue = R"(<?xml version="1.0" encoding="utf-8"?>
 <context>
     <name>ClientReportPage</name>
     <message><source>Name the client before writing a report.</source><translation>Erst den Kunden benennen.</translation></message>
+</context>
+<context>
+    <name>PresetTableModel</name>
+    <message><source>Frequency</source><translation>Frequenz</translation></message>
 </context>
 <context>
     <name>ClientReportDialog</name>
@@ -98,14 +104,15 @@ void TestTranslations::catalogueChangesTheWindowsTexts()
         QTest::mouseClick(widgetOf<QPushButton>(&window, "pushButton_client_report"), Qt::LeftButton);
         const QString popup = widgetOf<QLabel>(&window, "popupLabel")->text();
         QDialog *dialog = window.findChild<QDialog *>("ClientReportDialog");
+        const QAbstractItemModel *presets = widgetOf<QTableView>(&window, "tableWidget_presetSelection")->model();
         return QStringList{widgetOf<QPushButton>(&window, "pushButton_history_toWork")->text(), popup,
-                           dialog ? dialog->windowTitle() : QString()};
+                           presets->headerData(3, Qt::Horizontal).toString(), dialog ? dialog->windowTitle() : QString()};
     };
-    QCOMPARE(texts(), QStringList({"Renew", "Name the client before writing a report.", "Client report"}));
+    QCOMPARE(texts(), QStringList({"Renew", "Name the client before writing a report.", "Frequency", "Client report"}));
 
     QTranslator translator;
     QVERIFY(Translations::install(*QCoreApplication::instance(), translator, QLocale("de_DE"), folder.path()));
-    QCOMPARE(texts(), QStringList({"Erneuern", "Erst den Kunden benennen.", "Kundenbericht"}));
+    QCOMPARE(texts(), QStringList({"Erneuern", "Erst den Kunden benennen.", "Frequenz", "Kundenbericht"}));
     QCoreApplication::removeTranslator(&translator);
 }
 
