@@ -76,10 +76,15 @@ TimelineBar WorkTimeline::bar(const QString &machine, const WorkList &work, cons
         const bool sameList = previous && previous->segments.size() == bar.segments.size()
             && std::equal(bar.segments.begin(), bar.segments.end(), previous->segments.begin(),
                           [](const TimelineSegment &a, const TimelineSegment &b) { return a.name == b.name; });
-        if (allDone)
+        // The sequencer knows how its run ended; a link that came back since changes nothing.
+        if (const std::optional<RunEnd::Outcome> outcome = sequencer->lastOutcome())
+            bar.end = *outcome == RunEnd::Completed ? TimelineBar::Completed
+                : *outcome == RunEnd::Stopped       ? TimelineBar::Stopped
+                                                    : TimelineBar::Interrupted;
+        else if (allDone)
             bar.end = TimelineBar::Completed;
         else if (sameList && !previous->running && previous->end != TimelineBar::NotEnded)
-            bar.end = previous->end; // decided when the run ended
+            bar.end = previous->end;
         else
             bar.end = session && session->isConnected() ? TimelineBar::Stopped : TimelineBar::Interrupted;
     }

@@ -96,6 +96,7 @@ void Sequencer::loadLines(const WorkList &list)
 void Sequencer::start()
 {
     m_running = true;
+    m_lastOutcome.reset();
     m_lineIndex = 0;
     m_runStartMs = -1;
     m_offAirSinceMs = -1;
@@ -134,6 +135,7 @@ void Sequencer::endRun(RunEnd::Outcome outcome)
     end.totalSeconds = totalSeconds();
     end.elapsedSeconds = outcome == RunEnd::Completed ? end.totalSeconds : elapsedSeconds();
     m_runEnd = end;
+    m_lastOutcome = outcome;
 }
 
 int Sequencer::elapsedSeconds() const

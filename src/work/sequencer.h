@@ -76,6 +76,8 @@ public:
 
     // The end of the last run, once.
     std::optional<RunEnd> takeRunEnd() { return std::exchange(m_runEnd, std::nullopt); }
+    // How the last run ended, kept until the next start; nothing before a first run.
+    std::optional<RunEnd::Outcome> lastOutcome() const { return m_lastOutcome; }
     // The device has not come on air for NotOnAirNoticeMs since the start, once per run.
     bool takeNotOnAirNotice() { return std::exchange(m_notOnAirNotice, false); }
     // Of the run going on: seconds on air so far, and the whole list's seconds.
@@ -118,4 +120,5 @@ private:
     bool m_notOnAirTold = false;
     bool m_notOnAirNotice = false;
     std::optional<RunEnd> m_runEnd;
+    std::optional<RunEnd::Outcome> m_lastOutcome;
 };
