@@ -356,6 +356,158 @@
     </message>
 </context>
 <context>
+    <name>DeviceNotices</name>
+    <message>
+        <source>Try To Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WARMING</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TRANSMITTING</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vorel %1 %2 </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DevicePage</name>
+    <message>
+        <source>Device nickname for easier orientation where it is located,
+ for example box 1, room2,...
+If only one device is connected, leave it blank.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device serial number is located on the product label,
+ on the back of the device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic device connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The time when the device showed activity on the network.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a valid IPv4 address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fluch table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transmitting now: %1. Stop and remove every machine?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop and remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Del Unresponsive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transmitting now: %1. Remove the unresponsive machines?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is transmitting. Stop it and delete the machine?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop and delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTexts</name>
+    <message>
+        <source>Ping OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transmitting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnecting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unresponsive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ready to connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Occupied</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DialogNotes</name>
     <message>
         <source>Dialog</source>
@@ -879,6 +1031,22 @@ Stop
         <source>Daily backup not written: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 devices are transmitting. Stop them and quit?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop and quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vorel info</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PresetCsv</name>
@@ -1089,9 +1257,31 @@ min</source>
     </message>
 </context>
 <context>
+    <name>RunEnd</name>
+    <message>
+        <source>Completed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SelectionPage</name>
     <message>
         <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TabTitles</name>
+    <message>
+        <source>Client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Work</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1269,6 +1459,37 @@ min</source>
     <name>TransmitLimit</name>
     <message>
         <source>Not started: the work list takes %1 min, a device runs at most %2 min at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>No machine selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vorel %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run %1 of %2 (min:s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vorel %1 stopped transmitting at line %2 of %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vorel %1 is not on air after 2 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vorel %1 was still transmitting: stopped</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

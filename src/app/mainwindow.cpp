@@ -312,7 +312,7 @@ void MainWindow::buildInfoBar()
     infoBar->setObjectName(QStringLiteral("infoBar"));
     auto *layout = new QHBoxLayout(infoBar);
     layout->setContentsMargins(10, 0, 0, 0);
-    deviceInfoLabel = new QLabel(QStringLiteral("Vorel info"), infoBar);
+    deviceInfoLabel = new QLabel(tr("Vorel info"), infoBar);
     deviceInfoLabel->setObjectName(QStringLiteral("deviceInfoLabel"));
     layout->addWidget(deviceInfoLabel);
     layout->addStretch();

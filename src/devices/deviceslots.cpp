@@ -333,6 +333,6 @@ QString DeviceSlots::tableStatus(int index) const
         return state;
     if (state == QLatin1StringView("Disconnected") && session->pingOk() && status != QLatin1StringView("Occupied")
         && status != QLatin1StringView("Starting"))
-        return QStringLiteral("Ping OK");
+        return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Ping OK"));
     return status;
 }

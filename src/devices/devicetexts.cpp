@@ -2,6 +2,8 @@
 
 #include "devices/vorel.h"
 
+#include <QCoreApplication>
+
 #include <span>
 
 namespace {
@@ -51,12 +53,12 @@ QString statusText(quint32 statusWord, quint32 errorWord)
 QString stateText(int snapshotState, quint32 snapshotStatusWord, bool online, bool sessionActive)
 {
     if (!online || sessionActive)
-        return QStringLiteral("Disconnected");
+        return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Disconnected"));
     switch (snapshotState) {
     case Vorel::M_IDLE:
     case Vorel::M_PING:
     case Vorel::M_PING_STARTED:
-        return QStringLiteral("Disconnected");
+        return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Disconnected"));
     case Vorel::M_MACHINE_CONNECT:
     case Vorel::M_MACHINE_CONNECTED:
     case Vorel::M_MACHINE_GET_CONFIG:
@@ -65,24 +67,24 @@ QString stateText(int snapshotState, quint32 snapshotStatusWord, bool online, bo
     case Vorel::M_MACHINE_GET_RTC2:
     case Vorel::M_MACHINE_SET_LF:
     case Vorel::M_MACHINE_SET_TRANS_TIME:
-        return QStringLiteral("Connecting");
+        return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Connecting"));
     case Vorel::M_MACHINE_GET_STATUS:
     case Vorel::M_MACHINE_COMMAND_BRING_UP:
-        return QStringLiteral("Ready");
+        return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Ready"));
     case Vorel::M_MACHINE_WARMING:
     case Vorel::M_MACHINE_WARMING2:
     case Vorel::M_MACHINE_ON_AIR_PRESET_TIME:
     case Vorel::M_MACHINE_ON_AIR_PRESET_LF:
     case Vorel::M_MACHINE_COMMAND_START_TRANSMIT:
-        return QStringLiteral("Warming");
+        return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Warming"));
     case Vorel::M_MACHINE_ON_AIR_STATUS:
     case Vorel::M_MACHINE_ON_AIR_STATUS2:
-        return QStringLiteral("Transmitting");
+        return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Transmitting"));
     case Vorel::M_MACHINE_COMMAND_STOP_TRANSMIT:
-        return QStringLiteral("Stop");
+        return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Stop"));
     case Vorel::M_MACHINE_DISCONNECT:
     case Vorel::M_MACHINE_DISCONNECT2:
-        return QStringLiteral("Disconnecting");
+        return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Disconnecting"));
     default:
         return QString::number(snapshotState) + QString::number(snapshotStatusWord, 2);
     }
@@ -103,4 +105,9 @@ QString remainingText(int seconds)
 QString remainingUnknownText()
 {
     return QStringLiteral("--");
+}
+
+QString shownWord(const QString &word)
+{
+    return QCoreApplication::translate("DeviceTexts", word.toUtf8().constData());
 }

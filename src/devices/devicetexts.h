@@ -19,3 +19,6 @@ QString stateText(int snapshotState, quint32 snapshotStatusWord, bool online, bo
 QString remainingText(int seconds);
 // The remaining time while none is known: no machine shown, not online, disconnected.
 QString remainingUnknownText();
+// A state or status word as the operator reads it: the words stay English in the logic that
+// compares them and in the stored logs, and are translated only where they are shown.
+QString shownWord(const QString &word);

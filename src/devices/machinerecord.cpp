@@ -86,12 +86,12 @@ QString MachineRecord::macText() const
 QString MachineRecord::status(const QDateTime &now) const
 {
     if (!expiry.isValid() || now > expiry)
-        return QStringLiteral("Unresponsive");
+        return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Unresponsive"));
     if (booting)
-        return QStringLiteral("Starting");
+        return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Starting"));
     if (ready)
-        return QStringLiteral("Ready to connect");
-    return QStringLiteral("Occupied");
+        return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Ready to connect"));
+    return QStringLiteral(QT_TRANSLATE_NOOP("DeviceTexts", "Occupied"));
 }
 
 void MachineRecord::refreshFrom(const Announcement &a)

@@ -1,24 +1,26 @@
 #include "pages/devicenotices.h"
 
+#include <QCoreApplication>
+
 namespace DeviceNotices {
 
 QString noticeText(const Flags &flags)
 {
     QString text;
     if (flags.tryConnect)
-        text = QStringLiteral("Try To Connect");
+        text = QCoreApplication::translate("DeviceNotices", "Try To Connect");
     if (flags.connecting)
-        text = QStringLiteral("Connecting");
+        text = QCoreApplication::translate("DeviceNotices", "Connecting");
     if (flags.connected)
-        text = QStringLiteral("Connected");
+        text = QCoreApplication::translate("DeviceNotices", "Connected");
     if (flags.disconnected)
-        text = QStringLiteral("Disconnected");
+        text = QCoreApplication::translate("DeviceNotices", "Disconnected");
     if (flags.ready)
-        text = QStringLiteral("Ready");
+        text = QCoreApplication::translate("DeviceNotices", "Ready");
     if (flags.warming)
-        text = QStringLiteral("WARMING");
+        text = QCoreApplication::translate("DeviceNotices", "WARMING");
     if (flags.transmitting)
-        text = QStringLiteral("TRANSMITTING");
+        text = QCoreApplication::translate("DeviceNotices", "TRANSMITTING");
     return text;
 }
 
@@ -33,7 +35,7 @@ Line buildLine(const QList<MachineNotice> &machines)
         if (text.isEmpty())
             continue;
         line.changed = true;
-        line.text += QStringLiteral("Vorel ") + machine.name + QLatin1Char(' ') + text + QLatin1Char(' ');
+        line.text += QCoreApplication::translate("DeviceNotices", "Vorel %1 %2 ").arg(machine.name, text);
     }
     return line;
 }

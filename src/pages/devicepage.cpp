@@ -10,19 +10,29 @@
 #include "widgets/checkboxdelegate.h"
 #include "widgets/tablecolumns.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QSignalBlocker>
 
 namespace {
 
-const QString nameTip = QStringLiteral(
-    "Device nickname for easier orientation where it is located,\n for example box 1, room2,...\n"
-    "If only one device is connected, leave it blank.");
-const QString serialTip = QStringLiteral(
-    "The device serial number is located on the product label,\n on the back of the device.");
-const QString statusTip = QStringLiteral("Device status");
-const QString autoTip = QStringLiteral("Automatic device connection.");
-const QString contactTip = QStringLiteral("The time when the device showed activity on the network.");
+QString nameTip()
+{
+    return QCoreApplication::translate("DevicePage",
+                                       "Device nickname for easier orientation where it is located,\n for example box 1, "
+                                       "room2,...\nIf only one device is connected, leave it blank.");
+}
+QString serialTip()
+{
+    return QCoreApplication::translate(
+        "DevicePage", "The device serial number is located on the product label,\n on the back of the device.");
+}
+QString statusTip() { return QCoreApplication::translate("DevicePage", "Device status"); }
+QString autoTip() { return QCoreApplication::translate("DevicePage", "Automatic device connection."); }
+QString contactTip()
+{
+    return QCoreApplication::translate("DevicePage", "The time when the device showed activity on the network.");
+}
 
 QTableWidgetItem *cell(const QString &text, const QString &tip = QString())
 {
@@ -168,18 +178,18 @@ void DevicePage::rebuildMachineTable()
     for (int row = 0; row < count; ++row) {
         const MachineRecord &machine = machines.records().at(row);
         const QString master = machine.occupied == 0 ? QString() : machine.occupierIpText();
-        QTableWidgetItem *nameCell = cell(machine.name, nameTip);
+        QTableWidgetItem *nameCell = cell(machine.name, nameTip());
         // The row names its machine by identity, so a click never picks a machine that moved.
         nameCell->setData(Qt::UserRole, QVariant::fromValue(machine.id));
         table->setItem(row, 0, nameCell);
         table->setItem(row, 1, cell(machine.typeText()));
-        table->setItem(row, 2, cell(machine.serialNumber, serialTip));
+        table->setItem(row, 2, cell(machine.serialNumber, serialTip()));
         table->setItem(row, 3, cell(machine.sipText(),
                                     QStringLiteral("IP: connecting address\nScan IP:") + machine.ipText()
                                         + QStringLiteral("\nMaster PC:") + master));
-        table->setItem(row, 4, cell(machineSlots.tableStatus(row), statusTip));
-        table->setItem(row, 5, cell(machine.autoconnect ? QStringLiteral("1") : QStringLiteral("0"), autoTip));
-        table->setItem(row, 6, cell(Fields::dateTimeText(machine.lastConnected, Fields::MachineDateFormat), contactTip));
+        table->setItem(row, 4, cell(shownWord(machineSlots.tableStatus(row)), statusTip()));
+        table->setItem(row, 5, cell(machine.autoconnect ? QStringLiteral("1") : QStringLiteral("0"), autoTip()));
+        table->setItem(row, 6, cell(Fields::dateTimeText(machine.lastConnected, Fields::MachineDateFormat), contactTip()));
         table->setRowHeight(row, RowHeight);
     }
     refreshColumns();

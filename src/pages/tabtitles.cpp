@@ -1,20 +1,23 @@
 #include "pages/tabtitles.h"
 
+#include <QCoreApplication>
+
 namespace TabTitles {
 
 QString client(const QString &clientName)
 {
-    return QStringLiteral("Client\n") + clientName;
+    return QCoreApplication::translate("TabTitles", "Client") + QLatin1Char('\n') + clientName;
 }
 
 QString program(const QString &programName)
 {
-    return QStringLiteral("Program\n") + programName;
+    return QCoreApplication::translate("TabTitles", "Program") + QLatin1Char('\n') + programName;
 }
 
 QString work(const QString &nickname)
 {
-    return nickname.isEmpty() ? QStringLiteral("Work") : QStringLiteral("Work\n") + nickname;
+    const QString title = QCoreApplication::translate("TabTitles", "Work");
+    return nickname.isEmpty() ? title : title + QLatin1Char('\n') + nickname;
 }
 
 std::optional<QString> workForMachines(int machineCount, const QString &selectedNickname)

@@ -178,7 +178,7 @@ void WorkPage::showMachineLine()
     if (machine >= 0) {
         const MachineRecord &record = data.machines.records().at(machine);
         const Vorel *session = data.machineSlots.sessionOf(machine);
-        const QString state = session ? stateText(*session) : QStringLiteral("Disconnected");
+        const QString state = shownWord(session ? stateText(*session) : QStringLiteral("Disconnected"));
         machineText = tr("Vorel %1: %2").arg(record.displayName(), state);
         if (running) {
             clientName = m_journal[record.slot].clientName;
