@@ -124,6 +124,10 @@ int timelinePicture(QApplication &app, const QString &out)
     if (!QTest::qWaitFor([&] { return devices.front()->phase() == SimulatedDevice::Phase::Ready
                                       && devices.back()->phase() == SimulatedDevice::Phase::Ready; }, 30000))
         return 1;
+    // Start is offered once the window's sessions have brought both devices up.
+    DeviceSlots &machineSlots = window.slotsOfDevices();
+    if (!QTest::qWaitFor([&] { return machineSlots.sessionOf(0)->isUp() && machineSlots.sessionOf(1)->isUp(); }, 30000))
+        return 1;
     // The lower machine gets a list with a line that cannot run; the upper one runs Detox.
     ProgramBase programs;
     programs.setPath(paths.dataDir() + "programs.dat");
