@@ -455,6 +455,16 @@ If only one device is connected, leave it blank.</source>
         <source>Stop and delete</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>IP: connecting address
+Scan IP:%1
+Master PC:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vorel %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeviceTexts</name>
@@ -1109,6 +1119,18 @@ Stop
         <source>Protected can&apos;t save - preset exist in %1, please change name or version</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legitimate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PresetTableModel</name>
@@ -1229,6 +1251,14 @@ min</source>
     </message>
     <message>
         <source>Protected can&apos;t save - program exist in general, please change name or version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -185,8 +185,8 @@ void DevicePage::rebuildMachineTable()
         table->setItem(row, 1, cell(machine.typeText()));
         table->setItem(row, 2, cell(machine.serialNumber, serialTip()));
         table->setItem(row, 3, cell(machine.sipText(),
-                                    QStringLiteral("IP: connecting address\nScan IP:") + machine.ipText()
-                                        + QStringLiteral("\nMaster PC:") + master));
+                                    QCoreApplication::translate("DevicePage", "IP: connecting address\nScan IP:%1\nMaster PC:%2")
+                                        .arg(machine.ipText(), master)));
         table->setItem(row, 4, cell(shownWord(machineSlots.tableStatus(row)), statusTip()));
         table->setItem(row, 5, cell(machine.autoconnect ? QStringLiteral("1") : QStringLiteral("0"), autoTip()));
         table->setItem(row, 6, cell(Fields::dateTimeText(machine.lastConnected, Fields::MachineDateFormat), contactTip()));
@@ -481,7 +481,7 @@ QStringList DevicePage::transmittingNames(const std::function<bool(int index)> &
     QStringList names;
     for (int i = 0; i < qMin(machines.count(), int(MachineList::SlotCount)); ++i) {
         if (goes(i) && machineSlots.transmitting(i))
-            names << QStringLiteral("Vorel ") + machines.records().at(i).displayName();
+            names << QCoreApplication::translate("DevicePage", "Vorel %1").arg(machines.records().at(i).displayName());
     }
     return names;
 }

@@ -19,9 +19,9 @@ namespace {
 QString baseWord(int selector)
 {
     switch (selector) {
-    case PresetPages::General: return QStringLiteral("General");
-    case PresetPages::Genuine: return QStringLiteral("Legitimate");
-    default: return QStringLiteral("Client");
+    case PresetPages::General: return QCoreApplication::translate("PresetPages", "General");
+    case PresetPages::Genuine: return QCoreApplication::translate("PresetPages", "Legitimate");
+    default: return QCoreApplication::translate("PresetPages", "Client");
     }
 }
 

@@ -253,7 +253,8 @@ void ProgramPages::enterEditor()
         linesTable.clear();
         return;
     }
-    ui.label_programSelection->setText(editedGeneral ? QStringLiteral("General") : QStringLiteral("Client"));
+    ui.label_programSelection->setText(editedGeneral ? QCoreApplication::translate("ProgramPages", "General")
+                                                     : QCoreApplication::translate("ProgramPages", "Client"));
     ui.pushButton_program_copy->setEnabled(!clients.history().loadedFile().isEmpty());
     ui.pushButton_4->setEnabled(true);
     linesTable.fill();
@@ -359,7 +360,9 @@ void ProgramPages::cloneTo(bool toGeneral)
         table.refillOnto(at);
     if (showPopup)
         showPopup(QCoreApplication::translate("ProgramPages", "Cloned to %1 as %2 v%3")
-                      .arg(toGeneral ? QStringLiteral("General") : QStringLiteral("Client"), copy.name,
+                      .arg(toGeneral ? QCoreApplication::translate("ProgramPages", "General")
+                                     : QCoreApplication::translate("ProgramPages", "Client"),
+                           copy.name,
                            QString::number(version)));
 }
 

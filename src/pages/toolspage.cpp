@@ -150,7 +150,7 @@ void ToolsPage::on_pushButton_backup_clicked()
         services.saveFileName(&window, QCoreApplication::translate("ToolsPage", backupCaption), data.settings.backupDir(),
                               QCoreApplication::translate("ToolsPage", backupFilter)));
     if (path.isEmpty()) {
-        qCWarning(lcSettings) << "Couldn't open save file.";
+        qCDebug(lcSettings) << "backup cancelled"; // the operator's choice, not a failure
         return;
     }
     const QString failure = Backup::writeFile(path, root);
