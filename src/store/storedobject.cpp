@@ -163,6 +163,9 @@ private:
         qsizetype total = 0;
         for (;;) {
             const qsizetype chunkSize = qMax<qsizetype>(reader.currentStringChunkSize(), 0);
+            // A length the file cannot hold is damage, not a size to allocate.
+            if (chunkSize > size - reader.currentOffset())
+                return false;
             if (textBytes.size() < total + chunkSize)
                 textBytes.resize(qMax(total + chunkSize, 2 * textBytes.size()));
             const auto chunk = reader.readStringChunk(textBytes.data() + total, textBytes.size() - total);

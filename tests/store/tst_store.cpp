@@ -274,6 +274,8 @@ void TestStore::reading_data()
         << 1 << QString::fromUtf8("Alph\xc3\xa9") << 12;
     QTest::newRow("text that is not UTF-8 makes the file unreadable")
         << named(QByteArray::fromHex("63") + "A\xff" "B", QByteArray::fromHex("61") + "1") << 0 << "" << 0;
+    QTest::newRow("a text longer than the file makes it unreadable")
+        << named(QByteArray::fromHex("7b" "61316374696d6233") + "x", QByteArray::fromHex("61") + "1") << 0 << "" << 0;
     QTest::newRow("integer text with leading zeros")
         << named(QByteArray::fromHex("61") + "A", QByteArray::fromHex("64") + "0012") << 1 << "A" << 12;
     QTest::newRow("negative integer text")
