@@ -11,10 +11,13 @@
 // entries each. Start-up and the first fill of each page stay under 3 times the realistic set's.
 // With --home DIR it only writes the realistic data set into DIR, for profiling a start-up.
 #include "benchdata.h"
+#include "settings/autobackup.h"
 #include "settings/settings.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -68,7 +71,13 @@ bool prepareHome(const QString &homePath, const DataSet &set, QProcessEnvironmen
     settings.initPaths(QStringLiteral("settings.dat"));
     settings.setMachineAutoconnect(false);
     const QString data = settings.dataDir();
-    return data.startsWith(homePath) && settings.saveSettings() && writeDataSet(data, set);
+    // The day's backup is made by the first start of a day only, on a thread of its own, and
+    // these runs end before it is done: without the day's file every run would start one. The
+    // runs time a start later in the day.
+    const QString backups = AutoBackup::folderIn(settings.backupDir());
+    QFile todays(backups + AutoBackup::dailyName(QDate::currentDate()));
+    return data.startsWith(homePath) && settings.saveSettings() && writeDataSet(data, set) && QDir().mkpath(backups)
+        && todays.open(QIODevice::WriteOnly);
 }
 
 // The figures of one application run: start-up (from main to the window shown), then the first

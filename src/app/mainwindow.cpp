@@ -14,6 +14,7 @@
 #include "pages/toolspage.h"
 #include "settings/autobackup.h"
 #include "store/logging.h"
+#include "store/readahead.h"
 #include "ui_mainwindow.h"
 #include "widgets/aboutdialog.h"
 #include "widgets/appidentity.h"
@@ -81,6 +82,28 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     connect(refreshTimer, &QTimer::timeout, this, &MainWindow::onRefreshTick);
     connect(pollTimer, &QTimer::timeout, this, &MainWindow::onPollTick);
 
+    // The settings say where the data lives, so that the bases are read on another thread while
+    // this one builds the window. Each is taken over where it is first needed.
+    currentPage = 0;
+    settings.initPaths(QStringLiteral("settings.dat"));
+    DataFile::removeLeftoverTemporaries(settings.dataDir());
+    settings.setDamageReport(&damageReport);
+    const bool settingsRead = settings.readSettings();
+    const QString data = settings.dataDir();
+    presets.setPath(data + QStringLiteral("presets.dat"));
+    genuinePresets.setPath(data + QStringLiteral("genpresets.dat"));
+    programs.setPath(data + QStringLiteral("programs.dat"));
+    clients.setDataDir(data);
+    machines.setPath(data + QStringLiteral("machines.dat"));
+    ReadAhead ahead;
+    auto clientsRead = ahead.read(clients);
+    auto presetsRead = ahead.read(presets);
+    auto programsRead = ahead.read(programs);
+    auto genuineRead = ahead.read(genuinePresets);
+    auto machinesRead = ahead.read(machines, [](MachineList &list) { list.load(); });
+    auto iconRead = ahead.run(&AppIdentity::iconImages);
+    ahead.start();
+
     // The tree is built with page 4 current; the page change is connected only after it.
     ui->setupUi(this);
     setPalette(paperPalette(palette()));
@@ -90,7 +113,6 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     // The pages lie on the paper, not on the tab frame's own lighter shade.
     for (int page = 0; page < ui->MainPage->count(); ++page)
         ui->MainPage->widget(page)->setAutoFillBackground(true);
-    setWindowIcon(AppIdentity::icon());
     connect(ui->MainPage, &QTabWidget::currentChanged, this, &MainWindow::on_MainPage_currentChanged);
     connect(ui->pushButton_about, &QPushButton::clicked, this, &MainWindow::on_pushButton_about_clicked);
     // The one way pages show a transient message.
@@ -122,12 +144,6 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     buildPopup();
     tableRebuildDue = QDateTime::currentDateTime().addSecs(RefreshSteps::machineTableSeconds);
 
-    currentPage = 0;
-    settings.initPaths(QStringLiteral("settings.dat"));
-    DataFile::removeLeftoverTemporaries(settings.dataDir());
-    settings.setDamageReport(&damageReport);
-    const bool settingsRead = settings.readSettings();
-
     setWindowModality(Qt::ApplicationModal);
     programNameDialog = std::make_unique<InfoProgramName>();
     programNameDialog->setWindowModality(Qt::WindowModal);
@@ -144,25 +160,15 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
                            toPopup});
     clientPages->setServices(services.get());
 
-    const QString data = settings.dataDir();
-    presets.setPath(data + QStringLiteral("presets.dat"));
-    genuinePresets.setPath(data + QStringLiteral("genpresets.dat"));
-    programs.setPath(data + QStringLiteral("programs.dat"));
-    clients.setDataDir(data);
     workList.setPath(data + QStringLiteral("work.dat"));
-    presets.setDamageReport(&damageReport);
-    genuinePresets.setDamageReport(&damageReport);
-    programs.setDamageReport(&damageReport);
-    clients.setDamageReport(&damageReport);
     workList.setDamageReport(&damageReport);
-    machines.setDamageReport(&damageReport);
     // The global work list starts empty in every run; the machines bring their own.
-    presets.readBase();
-    genuinePresets.readBase();
-    programs.readBase();
-    clients.readBase();
+    clientsRead.takeInto(clients, &damageReport);
+    presetsRead.takeInto(presets, &damageReport);
+    programsRead.takeInto(programs, &damageReport);
 
     clientPages->loadFirstClient();
+    genuineRead.takeInto(genuinePresets, &damageReport);
 
     presetPages->showSource(settings.presetsGenuine());
     programPages->showSource(settings.programsGenuine());
@@ -176,7 +182,9 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     // Input anywhere in the application wakes the refresh tick.
     qApp->installEventFilter(this);
 
-    loadMachines();
+    machinesRead.takeInto(machines, &damageReport);
+    machineSlots.bindSlots();
+    devicePage->followMachines();
     startDiscovery();
     updatePollTick();
 
@@ -201,6 +209,8 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
             showPopup(tr("Daily backup not written: %1").arg(failure));
     });
     startDailyBackup();
+
+    setWindowIcon(AppIdentity::icon(iconRead.get()));
 
     // Placed once the pages are filled: their two-line tab titles raise the minimum height.
     restoreWindowGeometry(settingsRead);
@@ -640,14 +650,6 @@ void MainWindow::refreshDevicePage()
 }
 
 // The device side: the machine list, the five sessions and their sequencers.
-
-void MainWindow::loadMachines()
-{
-    machines.setPath(settings.dataDir() + QStringLiteral("machines.dat"));
-    machines.load();
-    machineSlots.bindSlots();
-    devicePage->followMachines();
-}
 
 void MainWindow::saveMachines()
 {

@@ -135,7 +135,6 @@ private:
     QStringList devicesOnAir() const;
 
     // The device side: the machine list, the five sessions and their sequencers.
-    void loadMachines();
     void saveMachines();
     void startDiscovery();
     // Announcements that arrive while the poll tick is stopped.

@@ -14,6 +14,7 @@ public:
     };
 
     void add(const QString &file, const QString &keptAs) { entries.append({file, keptAs}); }
+    void append(const DamageReport &other) { entries.append(other.entries); }
     bool isEmpty() const { return entries.isEmpty(); }
     // What the user is told about the entries gathered since the last call; empty when none.
     QString takeMessage();

@@ -3,6 +3,7 @@
 #include "deafwindow.h"
 #include "app/mainwindow.h"
 
+#include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
 #include <QDir>
@@ -35,12 +36,14 @@ void TestKeptFiles::damagedFilesAreNamedOnce()
         data = first.appSettings().dataDir();
     }
     TestFiles::writeBytes(data + "programs.dat", QByteArray("\xff not a database"));
+    // The genuine presets are read on a thread of their own: told and kept aside all the same.
+    TestFiles::writeBytes(data + "genpresets.dat", QCborValue(QCborMap{{QStringLiteral("presets"), QCborArray{}}}).toCbor().chopped(1));
     TestFiles::writeRoot(data + "presets.dat", QCborMap{{QStringLiteral("version"), QStringLiteral("1")}});
     TestFiles::writeBytes(data + "machines.dat.QwErTy", QByteArray("half a save"));
     TestFiles::writeBytes(data + "machines.dat.notes", QByteArray("not ours"));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Removed what a broken-off save left"));
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Not a readable database"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Kept the unreadable file"));
     }
@@ -51,8 +54,9 @@ void TestKeptFiles::damagedFilesAreNamedOnce()
     QVERIFY(!QFile::exists(data + "machines.dat.QwErTy"));
     QVERIFY(QFile::exists(data + "machines.dat.notes"));
     const QStringList kept = QDir(data).entryList({"*.damaged-*"}, QDir::Files, QDir::Name);
-    QCOMPARE(kept.size(), 2);
-    QVERIFY(kept.at(0).startsWith("presets.dat.damaged-") && kept.at(1).startsWith("programs.dat.damaged-"));
+    QCOMPARE(kept.size(), 3);
+    QVERIFY(kept.at(0).startsWith("genpresets.dat.damaged-"));
+    QVERIFY(kept.at(1).startsWith("presets.dat.damaged-") && kept.at(2).startsWith("programs.dat.damaged-"));
 
     auto *popup = window->findChild<QWidget *>("popup");
     auto *label = window->findChild<QLabel *>("popupLabel");
@@ -72,7 +76,7 @@ void TestKeptFiles::damagedFilesAreNamedOnce()
     window.reset();
     MainWindow again;
     QVERIFY(again.findChild<QWidget *>("popup")->isHidden());
-    QCOMPARE(QDir(data).entryList({"*.damaged-*"}, QDir::Files).size(), 2);
+    QCOMPARE(QDir(data).entryList({"*.damaged-*"}, QDir::Files).size(), 3);
 }
 
 QTEST_MAIN(TestKeptFiles)
