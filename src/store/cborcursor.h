@@ -105,6 +105,16 @@ public:
         return entries <= quint64(end - at) / itemsPerEntry;
     }
 
+    // The next `size` bytes, the content of a string whose head was just read.
+    bool take(quint64 size, QByteArrayView &bytes)
+    {
+        if (size > quint64(end - at))
+            return false; // longer than what is left: cut short, never a size to allocate
+        bytes = QByteArrayView(at, qsizetype(size));
+        at += size;
+        return true;
+    }
+
     // Hands each chunk of the string whose head was just read to `take` (a QByteArrayView in, a
     // bool out); a definite string is one chunk, an empty indefinite one none.
     template <typename Take>
@@ -209,16 +219,13 @@ private:
     template <typename Take>
     bool chunk(const Head &piece, Take &take)
     {
-        if (piece.argument > quint64(end - at))
-            return false; // longer than what is left: cut short, never a size to allocate
-        const QByteArrayView bytes(at, qsizetype(piece.argument));
-        at += piece.argument;
-        return take(bytes);
+        QByteArrayView bytes;
+        return this->take(piece.argument, bytes) && take(bytes);
     }
 
     bool skipScalar(const Head &head)
     {
-        // Integers, tags' values and simple values are whole with their head.
+        // Integers and simple values, floats among them, are whole with their head.
         if (head.type == TextString)
             return chunks(head, [](QByteArrayView bytes) { return isUtf8(bytes); });
         if (head.type == ByteString)

@@ -122,6 +122,20 @@ private:
         }
         if (!cursor.read(head))
             return false;
+        if (!head.indefinite && head.argument <= quint64(capacity)) {
+            // Every key of ours: one short chunk, copied without a call and headed in one move.
+            QByteArrayView bytes;
+            if (!cursor.take(head.argument, bytes))
+                return false;
+            const quint64 zero = 0;
+            std::memcpy(key.bytes, &zero, sizeof zero);
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                key.bytes[i] = bytes[i];
+            key.size = quint8(bytes.size());
+            std::memcpy(&key.head, key.bytes, sizeof key.head);
+            keep = true;
+            return CborCursor::isUtf8(bytes);
+        }
         qsizetype total = 0;
         keep = true;
         const bool read = cursor.chunks(head, [&](QByteArrayView chunk) {
@@ -143,8 +157,8 @@ private:
     {
         if (!head.indefinite) {
             QByteArrayView bytes;
-            if (!cursor.chunks(head, [&](QByteArrayView chunk) { bytes = chunk; return true; }))
-                return false; // among others, a length the file cannot hold: never a size to allocate
+            if (!cursor.take(head.argument, bytes))
+                return false; // a length the file cannot hold is damage, not a size to allocate
             if (CborCursor::isAscii(bytes)) {
                 out = QString::fromLatin1(bytes);
                 return true;
