@@ -31,7 +31,6 @@ public:
     }
 
     bool atEnd() const { return at == end; }
-    qsizetype left() const { return end - at; }
     // The major type of the next head, without reading it; the caller checks atEnd() first.
     MajorType peekType() const { return MajorType(*at >> 5); }
 
@@ -97,8 +96,9 @@ public:
         return true;
     }
 
-    // A container's length if every item took the least room, one byte (`bytesPerItem` items of
-    // it): a claimed length beyond what is left cannot be whole. Indefinite lengths count as 0.
+    // The entries a container claims (none for an indefinite one), if the bytes left can hold
+    // them: every item takes a byte at least, and an entry of a map two items. A claim beyond
+    // that cannot be whole, and reserving for it would let the file choose how much to allocate.
     bool plausible(const Head &container, quint64 itemsPerEntry, quint64 &entries) const
     {
         entries = container.indefinite ? 0 : container.argument;

@@ -777,6 +777,20 @@ void TestStore::decodingAgreesWithQCborValue_data()
 
     const auto hex = [](const char *digits) { return QByteArray::fromHex(digits); };
     const QByteArray a = textItem("a");
+    // As this application writes its files, and as earlier builds did through QCborValue.
+    CborObjectWriter writer;
+    writer.text(QLatin1StringView("version"), "1");
+    writer.object(QLatin1StringView("Work"), [](ObjectWriter &work) {
+        work.text(QLatin1StringView("nam"), QStringLiteral("Zürich €"));
+        work.objectArray(QLatin1StringView("program"), 3, [](qsizetype i, ObjectWriter &line) {
+            line.text(QLatin1StringView("val"), QString(int(i) * 20, QChar(u'\u00e9')));
+            line.text(QLatin1StringView("bse"), QString::number(i));
+        });
+    });
+    QByteArray written;
+    writer.finish(written);
+    QTest::newRow("as our writer writes") << written << false;
+    QTest::newRow("as QCborValue writes") << QCborValue::fromCbor(written).toCbor() << false;
     // Well-formed, in shapes our writers never produce.
     QTest::newRow("definite map of texts") << mapOf(2, textItem("nam") + textItem("Alpha") + textItem("ver") + textItem("3")) << false;
     QTest::newRow("empty map") << hex("a0") << false;
