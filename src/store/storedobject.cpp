@@ -1,9 +1,9 @@
 #include "store/storedobject.h"
 
-#include <QCborStreamReader>
+#include "store/cborcursor.h"
+
 #include <QCborValue>
 #include <QStringDecoder>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -78,201 +78,143 @@ bool StoredObject::isEmpty() const
     return texts.isEmpty() && (!nested || (nested->objects.isEmpty() && nested->arrays.isEmpty()));
 }
 
-// Walks the CBOR stream once. Stops at the first error, which makes the whole input unreadable.
-// Nothing here hands a container to QCborStreamReader::next(), which recurses once per level:
-// every container, kept or skipped, is walked by this class and counted against MaxDepth, so a
-// hostile file cannot run the stack out.
+// Walks the CBOR bytes once, with a cursor of its own: a reader that checks and dispatches on
+// every call costs more than the decoding itself. Stops at the first fault, which makes the whole
+// input unreadable. Objects and arrays the records read recurse here at most MaxDepth levels;
+// everything else is walked by CborCursor::skip without recursion and counted against MaxDepth
+// all the same, so a hostile file cannot run the stack out.
 class StoredObjectParser
 {
 public:
-    explicit StoredObjectParser(const QByteArray &bytes) : reader(bytes), size(bytes.size()) {}
+    explicit StoredObjectParser(const QByteArray &bytes) : cursor(bytes) {}
 
     bool parseRoot(StoredObject &root)
     {
-        if (!reader.isMap())
+        CborCursor::Head head;
+        if (!cursor.read(head) || head.type != CborCursor::Map)
             return false;
         // Bytes after the root map mean something else wrote over the file.
-        return parseMap(root, 1) && ok() && reader.currentOffset() == size;
+        return parseMap(root, head, 1) && cursor.atEnd();
     }
 
 private:
+    using Head = CborCursor::Head;
+
     // Levels of containers, the root map being the first. Our own files use six at most.
     static constexpr int MaxDepth = 16;
 
-    bool ok() { return reader.lastError() == QCborError::NoError; }
+    // Tags only qualify the value that follows; a JSON object would hold that value. No writer
+    // needs more of them in a row than a file has levels.
+    bool readValue(Head &head) { return cursor.readValue(head, MaxDepth); }
 
-    // Eight bytes at a time: every text of a file passes here.
-    static bool isAscii(QByteArrayView bytes)
-    {
-        const char *at = bytes.data();
-        const char *end = at + bytes.size();
-        quint64 high = 0;
-        for (; end - at >= 8; at += 8) {
-            quint64 word;
-            std::memcpy(&word, at, 8);
-            high |= word;
-        }
-        for (; at < end; ++at)
-            high |= uchar(*at);
-        return (high & 0x8080808080808080ULL) == 0;
-    }
+    // Reads past the value whose head was just read; `depth` counts the containers around it.
+    bool skip(const Head &head, int depth) { return cursor.skip(head, MaxDepth - depth, MaxDepth); }
 
-    // A container claims its length up front; every member takes at least one byte, so a
-    // damaged length cannot make us reserve more than the input could hold.
-    qsizetype plausibleLength(qsizetype perItem)
-    {
-        if (!reader.isLengthKnown())
-            return 0;
-        const qsizetype left = (size - qsizetype(reader.currentOffset())) / perItem;
-        return qsizetype(qMin<quint64>(reader.length(), quint64(qMax<qsizetype>(left, 0))));
-    }
-
-    bool readKey(StoredObject::Key &key, bool &fits)
+    // A key that is not a text is read past with its value, and so is one longer than any key we
+    // know; `keep` says whether the member is one to read.
+    bool readKey(StoredObject::Key &key, bool &keep, int depth)
     {
         constexpr qsizetype capacity = sizeof key.bytes;
+        Head head;
+        if (cursor.atEnd() || cursor.peekType() != CborCursor::TextString) {
+            keep = false;
+            return readValue(head) && skip(head, depth);
+        }
+        if (!cursor.read(head))
+            return false;
+        if (!head.indefinite && head.argument <= quint64(capacity)) {
+            // Every key of ours: one short chunk, copied without a call and headed in one move.
+            QByteArrayView bytes;
+            if (!cursor.take(head.argument, bytes))
+                return false;
+            const quint64 zero = 0;
+            std::memcpy(key.bytes, &zero, sizeof zero);
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                key.bytes[i] = bytes[i];
+            key.size = quint8(bytes.size());
+            std::memcpy(&key.head, key.bytes, sizeof key.head);
+            keep = true;
+            return CborCursor::isUtf8(bytes);
+        }
         qsizetype total = 0;
-        fits = true;
-        for (;;) {
-            const qsizetype size = reader.currentStringChunkSize();
-            if (fits && size >= 0 && total + size <= capacity) {
-                const auto chunk = reader.readStringChunk(key.bytes + total, capacity - total);
-                if (chunk.status == QCborStreamReader::Error)
-                    return false;
-                if (chunk.status == QCborStreamReader::EndOfString)
-                    break;
-                total += chunk.data;
+        keep = true;
+        const bool read = cursor.chunks(head, [&](QByteArrayView chunk) {
+            if (keep && chunk.size() <= capacity - total) {
+                std::memcpy(key.bytes + total, chunk.data(), size_t(chunk.size()));
+                total += chunk.size();
             } else {
-                fits = false; // longer than any key we know: read past it
-                const auto chunk = reader.readString();
-                if (chunk.status == QCborStreamReader::Error)
-                    return false;
-                if (chunk.status == QCborStreamReader::EndOfString)
-                    break;
+                keep = false;
             }
-        }
-        key.size = quint8(fits ? total : 0);
+            return CborCursor::isUtf8(chunk);
+        });
+        key.size = quint8(keep ? total : 0);
         key.head = StoredObject::Key::headOf(key.bytes, key.size);
-        return true;
+        return read;
     }
 
-    // The bytes go into one buffer kept for every string, and the text is made from them once:
-    // the reader's own readString() makes a byte array first and then the text from it, two
-    // allocations a member where a record has ten members.
-    bool readText(QString &out)
+    // The text straight from the file's bytes, made once: one allocation a member.
+    bool readText(const Head &head, QString &out)
     {
-        qsizetype total = 0;
-        for (;;) {
-            const qsizetype chunkSize = qMax<qsizetype>(reader.currentStringChunkSize(), 0);
-            // A length the file cannot hold is damage, not a size to allocate.
-            if (chunkSize > size - reader.currentOffset())
-                return false;
-            if (textBytes.size() < total + chunkSize)
-                textBytes.resize(qMax(total + chunkSize, 2 * textBytes.size()));
-            const auto chunk = reader.readStringChunk(textBytes.data() + total, textBytes.size() - total);
-            if (chunk.status == QCborStreamReader::Error)
-                return false;
-            if (chunk.status == QCborStreamReader::EndOfString)
-                break;
-            total += chunk.data;
-        }
-        const QByteArrayView bytes(textBytes.constData(), total);
-        if (isAscii(bytes)) {
-            out = QString::fromLatin1(bytes);
-            return true;
-        }
-        // Text that is not UTF-8 makes the file unreadable, as the reader's own check would.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        out = decoder(bytes);
-        return !decoder.hasError();
-    }
-
-    // Tags only qualify the value that follows; a JSON object would hold that value. A tag is
-    // read past without touching its value, so a long run costs no stack, but no writer needs
-    // more of them than a file has levels.
-    bool skipTags()
-    {
-        for (int tags = 0; reader.isTag(); ++tags) {
-            if (tags >= MaxDepth || !reader.next())
-                return false;
-        }
-        return ok();
-    }
-
-    // Reads past one value whose enclosing containers number `depth`, walking its containers
-    // here one level at a time.
-    bool skip(int depth)
-    {
-        int entered = 0;
-        for (;;) {
-            if (!skipTags())
-                return false;
-            if (reader.isArray() || reader.isMap()) {
-                if (depth + entered >= MaxDepth || !reader.enterContainer())
-                    return false;
-                ++entered;
-            } else if (!reader.next()) { // strings and single values only
-                return false;
-            }
-            while (entered > 0 && ok() && !reader.hasNext()) {
-                if (!reader.leaveContainer())
-                    return false;
-                --entered;
-            }
-            if (!ok())
-                return false;
-            if (entered == 0)
+        if (!head.indefinite) {
+            QByteArrayView bytes;
+            if (!cursor.take(head.argument, bytes))
+                return false; // a length the file cannot hold is damage, not a size to allocate
+            if (CborCursor::isAscii(bytes)) {
+                out = QString::fromLatin1(bytes);
                 return true;
+            }
+            // Text that is not UTF-8 makes the file unreadable.
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            out = decoder(bytes);
+            return !decoder.hasError();
         }
+        // Each chunk must be UTF-8 on its own: a character cannot straddle two.
+        out = QLatin1StringView("");
+        return cursor.chunks(head, [&](QByteArrayView chunk) { return CborCursor::appendUtf8(out, chunk); });
     }
 
     // `level` counts the containers down to this one, itself included.
-    bool parseMap(StoredObject &out, int level)
+    bool parseMap(StoredObject &out, const Head &map, int level)
     {
-        out.texts.reserve(qMin<qsizetype>(plausibleLength(2), 32));
-        if (!reader.enterContainer())
+        quint64 left = 0;
+        if (!cursor.plausible(map, 2, left))
             return false;
-        while (ok() && reader.hasNext()) {
+        out.texts.reserve(qsizetype(qMin<quint64>(left, 32)));
+        while (cursor.more(map.indefinite, left)) {
             StoredObject::Key key;
-            bool keep = reader.isString();
-            if (keep) {
-                bool fits = true;
-                if (!readKey(key, fits))
-                    return false;
-                keep = fits;
-            } else if (!skip(level)) {
-                return false;
-            }
-            if (!parseMember(out, key, keep, level))
+            bool keep = false;
+            if (!readKey(key, keep, level) || !parseMember(out, key, keep, level))
                 return false;
         }
-        return ok() && reader.leaveContainer();
+        return true;
     }
 
     bool parseMember(StoredObject &out, const StoredObject::Key &key, bool keep, int level)
     {
-        if (!keep)
-            return skip(level);
-        if (!skipTags())
+        Head head;
+        if (!readValue(head)) // a break here ends an indefinite map after a key: damage
             return false;
+        if (!keep)
+            return skip(head, level);
         StoredObject::Key member = key;
         QString value;
-        if (reader.isString()) {
-            if (!readText(value))
+        if (head.type == CborCursor::TextString) {
+            if (!readText(head, value))
                 return false;
-        } else if (reader.isMap()) {
+        } else if (head.type == CborCursor::Map) {
             StoredObject inner;
-            if (level >= MaxDepth || !parseMap(inner, level + 1))
+            if (level >= MaxDepth || !parseMap(inner, head, level + 1))
                 return false;
             nestedOf(out).objects.append({key, std::move(inner)});
             member.kind = StoredObject::ObjectKind;
-        } else if (reader.isArray()) {
+        } else if (head.type == CborCursor::Array) {
             QList<StoredObject> elements;
-            if (level >= MaxDepth || !parseArray(elements, level + 1))
+            if (level >= MaxDepth || !parseArray(elements, head, level + 1))
                 return false;
             nestedOf(out).arrays.append({key, std::move(elements)});
             member.kind = StoredObject::ArrayKind;
         } else {
-            if (!skip(level))
+            if (!skip(head, level))
                 return false;
             member.kind = StoredObject::OtherKind;
         }
@@ -280,25 +222,27 @@ private:
         return true;
     }
 
-    bool parseArray(QList<StoredObject> &elements, int level)
+    bool parseArray(QList<StoredObject> &elements, const Head &array, int level)
     {
+        quint64 left = 0;
+        if (!cursor.plausible(array, 1, left))
+            return false;
         // Beyond a few thousand, growing as elements arrive costs little and reserves nothing a
         // damaged length claims for every level of nesting.
-        elements.reserve(qMin<qsizetype>(plausibleLength(1), 4096));
-        if (!reader.enterContainer())
-            return false;
-        while (ok() && reader.hasNext()) {
+        elements.reserve(qsizetype(qMin<quint64>(left, 4096)));
+        while (cursor.more(array.indefinite, left)) {
             elements.emplaceBack();
-            if (!skipTags())
+            Head head;
+            if (!readValue(head))
                 return false;
-            if (reader.isMap()) {
-                if (level >= MaxDepth || !parseMap(elements.last(), level + 1))
+            if (head.type == CborCursor::Map) {
+                if (level >= MaxDepth || !parseMap(elements.last(), head, level + 1))
                     return false;
-            } else if (!skip(level)) {
+            } else if (!skip(head, level)) {
                 return false;
             }
         }
-        return ok() && reader.leaveContainer();
+        return true;
     }
 
     static StoredObject::Nested &nestedOf(StoredObject &object)
@@ -308,9 +252,7 @@ private:
         return *object.nested;
     }
 
-    QCborStreamReader reader;
-    qsizetype size;
-    QVarLengthArray<char, 256> textBytes;
+    CborCursor cursor;
 };
 
 StoredObject StoredObject::decode(const QByteArray &bytes, bool *damaged)

@@ -29,8 +29,10 @@ public:
     StoredObject &operator=(StoredObject &&) noexcept;
 
     // The root object of a file; `damaged` tells whether the bytes were not one whole CBOR map:
-    // empty, cut short, followed by other bytes, or nested deeper than any file of ours. A
-    // damaged input gives an empty object.
+    // empty, cut short, not well-formed or holding text that is not UTF-8 (whatever
+    // QCborValue::fromCbor rejects), followed by other bytes, or nested deeper than any file of
+    // ours. A damaged input gives an empty object. Unlike QCborValue, a text keeps a byte-order
+    // mark it starts with.
     static StoredObject decode(const QByteArray &bytes, bool *damaged = nullptr);
     static StoredObject fromMap(const QCborMap &map);
     static StoredObject fromJson(const QJsonObject &object);

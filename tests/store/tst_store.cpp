@@ -2,6 +2,7 @@
 #include "store/fields.h"
 #include "store/logging.h"
 #include "store/recordbase.h"
+#include "storedreference.h"
 #include "testfiles.h"
 
 #include <QCborStreamWriter>
@@ -126,6 +127,37 @@ QCborMap presetsWith(const QCborArray &records, const QCborValue &version = QCbo
     return root;
 }
 
+// Hand-made CBOR: a definite text of any bytes, UTF-8 or not, and containers around items.
+QByteArray textItem(const QByteArray &bytes)
+{
+    QByteArray out;
+    Cbor::appendHead(out, 3, quint64(bytes.size()));
+    return out + bytes;
+}
+
+QByteArray mapOf(int pairs, const QByteArray &items)
+{
+    QByteArray out;
+    Cbor::appendHead(out, 5, quint64(pairs));
+    return out + items;
+}
+
+// The root map holding one member.
+QByteArray member(const QByteArray &key, const QByteArray &value)
+{
+    return mapOf(1, textItem(key) + value);
+}
+
+// `levels` containers, each holding the next, `bottom` inside the last; `open` heads one level
+// and gets the next level's bytes appended.
+QByteArray nested(int levels, const QByteArray &open, const QByteArray &bottom)
+{
+    QByteArray out = bottom;
+    for (int i = 0; i < levels; ++i)
+        out = open + out;
+    return out;
+}
+
 } // namespace
 
 class TestStore : public QObject
@@ -158,6 +190,8 @@ private slots:
     void failedSaveKeepsPreviousFile();
     void roundTrip();
     void storedObjectDecoding();
+    void decodingAgreesWithQCborValue_data();
+    void decodingAgreesWithQCborValue();
     void cborWriterMatchesJsonEncoding_data();
     void cborWriterMatchesJsonEncoding();
 };
@@ -272,6 +306,8 @@ void TestStore::reading_data()
         << named(QByteArray::fromHex("7f" "62") + "Al" + QByteArray::fromHex("64") + "ph\xc3\xa9" + QByteArray::fromHex("ff"),
                  QByteArray::fromHex("7f" "61") + "1" + QByteArray::fromHex("61") + "2" + QByteArray::fromHex("ff"))
         << 1 << QString::fromUtf8("Alph\xc3\xa9") << 12;
+    QTest::newRow("a text keeps the byte-order mark it starts with")
+        << named(QByteArray::fromHex("66") + "\xef\xbb\xbf" "Abc", QByteArray::fromHex("61") + "1") << 1 << QString(QChar(0xfeff)) + "Abc" << 1;
     QTest::newRow("text that is not UTF-8 makes the file unreadable")
         << named(QByteArray::fromHex("63") + "A\xff" "B", QByteArray::fromHex("61") + "1") << 0 << "" << 0;
     QTest::newRow("a text longer than the file makes it unreadable")
@@ -732,6 +768,148 @@ void TestStore::storedObjectDecoding()
         QVERIFY2(StoredObject::decode(bytes.left(cut), &damaged).isEmpty(), qPrintable(QString::number(cut)));
         QVERIFY2(damaged, qPrintable(QString::number(cut)));
     }
+}
+
+void TestStore::decodingAgreesWithQCborValue_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("damaged");
+
+    const auto hex = [](const char *digits) { return QByteArray::fromHex(digits); };
+    const QByteArray a = textItem("a");
+    // As this application writes its files, and as earlier builds did through QCborValue.
+    CborObjectWriter writer;
+    writer.text(QLatin1StringView("version"), "1");
+    writer.object(QLatin1StringView("Work"), [](ObjectWriter &work) {
+        work.text(QLatin1StringView("nam"), QStringLiteral("Zürich €"));
+        work.objectArray(QLatin1StringView("program"), 3, [](qsizetype i, ObjectWriter &line) {
+            line.text(QLatin1StringView("val"), QString(int(i) * 20, QChar(u'\u00e9')));
+            line.text(QLatin1StringView("bse"), QString::number(i));
+        });
+    });
+    QByteArray written;
+    writer.finish(written);
+    QTest::newRow("as our writer writes") << written << false;
+    QTest::newRow("as QCborValue writes") << QCborValue::fromCbor(written).toCbor() << false;
+    // Well-formed, in shapes our writers never produce.
+    QTest::newRow("definite map of texts") << mapOf(2, textItem("nam") + textItem("Alpha") + textItem("ver") + textItem("3")) << false;
+    QTest::newRow("empty map") << hex("a0") << false;
+    QTest::newRow("indefinite map") << hex("bf") + textItem("nam") + textItem("A") + hex("ff") << false;
+    QTest::newRow("indefinite array of indefinite and empty maps")
+        << member("presets", hex("9f" "bf") + textItem("nam") + textItem("A") + hex("ff" "a0" "01" "ff")) << false;
+    QTest::newRow("text in chunks") << member("nam", hex("7f") + textItem("Al") + textItem("ph\xc3\xa9") + hex("ff")) << false;
+    QTest::newRow("empty text in no chunks") << member("nam", hex("7f" "ff")) << false;
+    QTest::newRow("empty text in empty chunks") << member("nam", hex("7f" "60" "60" "ff")) << false;
+    QTest::newRow("key in chunks") << mapOf(1, hex("7f") + textItem("na") + textItem("m") + hex("ff") + a) << false;
+    QTest::newRow("key of 22 bytes kept, of 23 dropped")
+        << mapOf(2, textItem(QByteArray(22, 'k')) + textItem("kept") + textItem(QByteArray(23, 'k')) + textItem("dropped")) << false;
+    QTest::newRow("key in chunks longer than 22 bytes dropped")
+        << mapOf(2, hex("7f") + textItem(QByteArray(20, 'k')) + textItem("kkk") + hex("ff") + a + textItem("nam") + a) << false;
+    QTest::newRow("tags on values, keys and elements")
+        << mapOf(3, textItem("nam") + hex("d903e8") + textItem("Tagged") + hex("c6") + textItem("ver") + textItem("hidden")
+                 + textItem("list") + hex("82" "c6" "a1") + a + a + hex("c6" "c6" "01")) << false;
+    QTest::newRow("sixteen tags in a row") << member("nam", QByteArray(16, char(0xc6)) + a) << false;
+    QTest::newRow("seventeen tags in a row") << member("nam", QByteArray(17, char(0xc6)) + a) << true;
+    QTest::newRow("seventeen tags on a key read past") << mapOf(1, QByteArray(17, char(0xc6)) + a + a) << true;
+    QTest::newRow("floats and half floats")
+        << mapOf(4, textItem("h") + hex("f93c00") + textItem("f") + hex("fa3f800000") + textItem("d") + hex("fb3ff0000000000000")
+                 + textItem("l") + hex("83" "f97e00" "fa7f800000" "fbfff0000000000000")) << false;
+    QTest::newRow("big integers and bignums")
+        << mapOf(3, textItem("u") + hex("1bffffffffffffffff") + textItem("n") + hex("3bffffffffffffffff")
+                 + textItem("b") + hex("c249010000000000000000")) << false;
+    QTest::newRow("simple values") << member("s", hex("88" "f4" "f5" "f6" "f7" "e0" "f3" "f820" "f8ff")) << false;
+    QTest::newRow("byte strings, whole and in chunks") << mapOf(2, textItem("b") + hex("4200ff") + textItem("c") + hex("5f" "4100" "40" "41ff" "ff")) << false;
+    QTest::newRow("keys that are not texts, read past with their values")
+        << mapOf(7, hex("01") + a + hex("4100") + a + hex("8101") + a + hex("a10102") + a + hex("f93c00") + a + hex("f6") + a
+                 + textItem("nam") + textItem("after")) << false;
+    QTest::newRow("last member decides: a text after an object") << mapOf(2, textItem("k") + hex("a0") + textItem("k") + a) << false;
+    QTest::newRow("last member decides: an array after a text") << mapOf(2, textItem("k") + a + textItem("k") + hex("80")) << false;
+    QTest::newRow("text beyond ASCII and a noncharacter")
+        << mapOf(2, textItem("nam") + textItem("Zo\xc3\xab \xf0\x9f\x8e\xb5") + textItem("x") + textItem("\xef\xbf\xbe")) << false;
+    QTest::newRow("maps nested 16 levels") << member("d", nested(15, mapOf(1, textItem("d")), textItem("bottom"))) << false;
+    QTest::newRow("maps nested 17 levels") << member("d", nested(16, mapOf(1, textItem("d")), textItem("bottom"))) << true;
+    QTest::newRow("arrays read past nested 16 levels") << member("d", nested(15, hex("81"), hex("01"))) << false;
+    QTest::newRow("arrays read past nested 17 levels") << member("d", nested(16, hex("81"), hex("01"))) << true;
+    QTest::newRow("indefinite arrays under a dropped key nested 17 levels")
+        << mapOf(1, hex("01") + nested(16, hex("9f"), hex("01")) + QByteArray(16, char(0xff))) << true;
+    QTest::newRow("indefinite arrays under a dropped key nested 16 levels")
+        << mapOf(1, hex("01") + nested(15, hex("9f"), hex("01")) + QByteArray(15, char(0xff))) << false;
+    QTest::newRow("a key nested 16 levels down") << mapOf(1, nested(14, hex("81"), hex("a0")) + a) << false;
+    QTest::newRow("a key nested 17 levels down") << mapOf(1, nested(15, hex("81"), hex("a0")) + a) << true;
+
+    // Not well-formed CBOR.
+    for (const char *reserved : {"1c", "3d", "5e", "7c", "9c", "bc", "dc", "fc", "fd", "fe"})
+        QTest::addRow("reserved additional information %s", reserved) << member("a", hex(reserved)) << true;
+    for (const char *indefinite : {"1f", "3f", "df"})
+        QTest::addRow("indefinite length on %s", indefinite) << member("a", hex(indefinite) + a) << true;
+    QTest::newRow("break as the root") << hex("ff") << true;
+    QTest::newRow("break as a value") << member("a", hex("ff")) << true;
+    QTest::newRow("break in a definite array") << member("a", hex("81" "ff")) << true;
+    QTest::newRow("break in a definite map") << mapOf(2, a + a + hex("ff")) << true;
+    QTest::newRow("break after a key of the root") << hex("bf") + a + a + a + hex("ff") << true;
+    QTest::newRow("break after a key of a kept map") << member("a", hex("bf") + a + hex("ff")) << true;
+    QTest::newRow("break after a key of a map read past") << mapOf(1, hex("01" "81" "bf") + a + hex("ff")) << true;
+    QTest::newRow("byte chunk in a text") << member("a", hex("7f" "4161" "ff")) << true;
+    QTest::newRow("text chunk in a byte string") << member("a", hex("5f" "6161" "ff")) << true;
+    QTest::newRow("integer chunk in a text") << member("a", hex("7f" "01" "ff")) << true;
+    QTest::newRow("indefinite chunk in a text") << member("a", hex("7f" "7f" "6161" "ff" "ff")) << true;
+    QTest::newRow("indefinite chunk in a key") << mapOf(1, hex("7f" "7f" "6161" "ff" "ff") + a) << true;
+    QTest::newRow("indefinite chunk in a byte string") << member("a", hex("5f" "5f" "4161" "ff" "ff")) << true;
+    QTest::newRow("two-byte simple value 0") << member("a", hex("f800")) << true;
+    QTest::newRow("two-byte simple value 31") << member("a", hex("f81f")) << true;
+    QTest::newRow("empty input") << QByteArray() << true;
+    QTest::newRow("map cut after a key") << mapOf(1, a) << true;
+    QTest::newRow("argument cut short") << member("a", hex("1900")) << true;
+    QTest::newRow("float cut short") << member("a", hex("fb3ff0")) << true;
+    QTest::newRow("text cut short") << member("a", hex("63" "6162")) << true;
+    QTest::newRow("key cut short") << hex("a1" "63" "6162") << true;
+    QTest::newRow("indefinite map without its break") << hex("bf") + a + a << true;
+    QTest::newRow("indefinite array without its break") << member("a", hex("9f" "01")) << true;
+    QTest::newRow("text in chunks without its break") << member("a", hex("7f") + a) << true;
+    QTest::newRow("tag without its value") << member("a", hex("c6")) << true;
+    QTest::newRow("text length beyond the input") << member("a", hex("7b7fffffffffffffff") + a) << true;
+    QTest::newRow("byte string length beyond the input") << member("a", hex("5bffffffffffffffff")) << true;
+    QTest::newRow("array length beyond the input") << member("a", hex("9bffffffffffffffff") + a) << true;
+    QTest::newRow("map length beyond the input") << hex("bb7fffffffffffffff") + a + a << true;
+    QTest::newRow("map claiming one more member") << mapOf(2, a + a + a) << true;
+
+    // Well-formed, against the store's own rules.
+    QTest::newRow("array as the root") << hex("81a0") << true;
+    QTest::newRow("text as the root") << a << true;
+    QTest::newRow("tagged map as the root") << hex("c6a0") << true;
+    QTest::newRow("bytes after the root map") << hex("a0" "00") << true;
+    QTest::newRow("a second map after the root map") << hex("a0" "a0") << true;
+
+    // Text that is not UTF-8, wherever it is.
+    QTest::newRow("value with a stray continuation byte") << member("a", textItem("A\xff" "B")) << true;
+    QTest::newRow("value with an overlong form") << member("a", textItem("\xc0\xaf")) << true;
+    QTest::newRow("value with a surrogate") << member("a", textItem("\xed\xa0\x80")) << true;
+    QTest::newRow("value beyond U+10FFFF") << member("a", textItem("\xf4\x90\x80\x80")) << true;
+    QTest::newRow("value cut inside a character") << member("a", textItem("\xc3")) << true;
+    QTest::newRow("character split between chunks") << member("a", hex("7f") + textItem("\xc3") + textItem("\xa9") + hex("ff")) << true;
+    QTest::newRow("short key") << mapOf(1, textItem("k\xff") + a) << true;
+    QTest::newRow("long key") << mapOf(1, textItem(QByteArray(30, 'k') + "\xff") + a) << true;
+    QTest::newRow("value of a dropped key") << mapOf(1, hex("01") + textItem("\xff")) << true;
+    QTest::newRow("element of an array") << member("a", hex("82") + a + textItem("\xff")) << true;
+    QTest::newRow("byte string is no text") << member("a", hex("41ff")) << false;
+}
+
+void TestStore::decodingAgreesWithQCborValue()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, damaged);
+
+    const StoredReference::Verdict reference = StoredReference::judge(bytes);
+    QCOMPARE(reference.damaged, damaged); // the row is what its name says
+    bool decodedDamaged = !damaged;
+    const StoredObject decoded = StoredObject::decode(bytes, &decodedDamaged);
+    QCOMPARE(decodedDamaged, damaged);
+    if (damaged) {
+        QVERIFY(decoded.isEmpty());
+        return;
+    }
+    QString why;
+    QVERIFY2(StoredReference::sameObject(decoded, reference.root, &why), qPrintable(why));
 }
 
 void TestStore::cborWriterMatchesJsonEncoding_data()
