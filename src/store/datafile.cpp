@@ -8,8 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
 
 void DataFile::setPath(const QString &path)
 {
@@ -112,9 +113,15 @@ bool DataFile::writeBytes(const QByteArray &bytes)
 
 bool DataFile::isLeftoverTemporary(const QString &fileName)
 {
-    // QSaveFile names its temporary file after the target with "." and six random letters.
-    static const QRegularExpression pattern(QStringLiteral("^.+\\.dat\\.[A-Za-z]{6}$"));
-    return pattern.match(fileName).hasMatch();
+    // QSaveFile names its temporary file after the target with "." and six random letters. Plain
+    // comparisons: a pattern compiled for this one check cost a start-up more than the listing.
+    constexpr qsizetype letters = 6;
+    const QStringView name(fileName);
+    if (name.size() <= 5 + letters || !name.chopped(letters).endsWith(u".dat."))
+        return false;
+    return std::all_of(name.end() - letters, name.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
 }
 
 int DataFile::removeLeftoverTemporaries(const QString &folder)
