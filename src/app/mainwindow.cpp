@@ -86,7 +86,6 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     // this one builds the window. Each is taken over where it is first needed.
     currentPage = 0;
     settings.initPaths(QStringLiteral("settings.dat"));
-    DataFile::removeLeftoverTemporaries(settings.dataDir());
     settings.setDamageReport(&damageReport);
     const bool settingsRead = settings.readSettings();
     const QString data = settings.dataDir();
@@ -96,6 +95,7 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     clients.setDataDir(data);
     machines.setPath(data + QStringLiteral("machines.dat"));
     ReadAhead ahead;
+    auto leftoversRemoved = ahead.run([data] { return DataFile::removeLeftoverTemporaries(data); });
     auto clientsRead = ahead.read(clients);
     auto presetsRead = ahead.read(presets);
     auto programsRead = ahead.read(programs);
@@ -168,19 +168,6 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     programsRead.takeInto(programs, &damageReport);
 
     clientPages->loadFirstClient();
-    genuineRead.takeInto(genuinePresets, &damageReport);
-
-    presetPages->showSource(settings.presetsGenuine());
-    programPages->showSource(settings.programsGenuine());
-    presetPages->clearEditor();
-    programPages->clearEditor();
-    // Leaving from the designed page 4 to page 0 runs the leave and enter work of page 0 once.
-    ui->MainPage->setCurrentIndex(0);
-    clientPages->fillClientTable();
-
-    refreshTimer->start(refreshMs);
-    // Input anywhere in the application wakes the refresh tick.
-    qApp->installEventFilter(this);
 
     machinesRead.takeInto(machines, &damageReport);
     machineSlots.bindSlots();
@@ -208,9 +195,24 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
         if (!failure.isEmpty())
             showPopup(tr("Daily backup not written: %1").arg(failure));
     });
-    startDailyBackup();
+    setWindowIcon(AppIdentity::icon(iconRead.take()));
 
-    setWindowIcon(AppIdentity::icon(iconRead.get()));
+    // The genuine presets, the largest base, are needed from here on: by the preset and program
+    // tables, and by the daily backup.
+    genuineRead.takeInto(genuinePresets, &damageReport);
+    presetPages->showSource(settings.presetsGenuine());
+    programPages->showSource(settings.programsGenuine());
+    presetPages->clearEditor();
+    programPages->clearEditor();
+    // Leaving from the designed page 4 to page 0 runs the leave and enter work of page 0 once.
+    ui->MainPage->setCurrentIndex(0);
+    clientPages->fillClientTable();
+
+    refreshTimer->start(refreshMs);
+    // Input anywhere in the application wakes the refresh tick.
+    qApp->installEventFilter(this);
+    leftoversRemoved.take(); // before anything is saved
+    startDailyBackup();
 
     // Placed once the pages are filled: their two-line tab titles raise the minimum height.
     restoreWindowGeometry(settingsRead);

@@ -6,6 +6,7 @@
 #include <QCborValue>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -127,9 +128,15 @@ bool DataFile::isLeftoverTemporary(const QString &fileName)
 int DataFile::removeLeftoverTemporaries(const QString &folder)
 {
     int removed = 0;
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QFileInfo &info : files) {
-        if (!isLeftoverTemporary(info.fileName()))
+    // Names first: only a name of that form is worth a look at what it is, which spares a large
+    // folder of client files a look at each of them.
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        if (!isLeftoverTemporary(entries.fileName()))
+            continue;
+        const QFileInfo info = entries.fileInfo();
+        if (!info.isFile() || info.isSymLink())
             continue;
         if (QFile::remove(info.absoluteFilePath())) {
             qCWarning(lcStore) << "Removed what a broken-off save left:" << info.absoluteFilePath();
