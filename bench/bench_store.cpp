@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -103,6 +104,14 @@ int main(int argc, char *argv[])
     const double encode = bestOf(runs, [&] { QJsonObject root; base.writeJson(root); volatile auto n = DataFile::encode(root).size(); (void)n; });
     const double direct = bestOf(runs, [&] { CborObjectWriter w; base.write(w); QByteArray out; w.finish(out); volatile auto n = out.size(); (void)n; });
     const double save = bestOf(runs, [&] { base.saveBase(); });
+    // What no encode pays: the same bytes written beside the file, flushed to the disk and
+    // renamed over it, as every save does.
+    const double durableWrite = bestOf(runs, [&] {
+        QSaveFile out(base.path());
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.commit();
+    });
 
     std::printf("5000 presets, %lld bytes, best of %d runs\n", (long long)bytes.size(), runs);
     std::printf("  bare QCborValue::fromCbor   %8.2f ms\n", bareDecode);
@@ -112,6 +121,9 @@ int main(int argc, char *argv[])
     std::printf("  via QJsonObject (no file)   %8.2f ms  (%.2f x stream encode, for comparison)\n", encode, encode / streamEncode);
     std::printf("  record writer (no file)     %8.2f ms  (%.2f x stream encode)\n", direct, direct / streamEncode);
     std::printf("  saveBase                    %8.2f ms  (%.2f x stream encode; target <= 1.1)\n", save, save / streamEncode);
+    std::printf("  the atomic write alone      %8.2f ms  (same bytes through QSaveFile)\n", durableWrite);
+    std::printf("  saveBase less that write    %8.2f ms  (%.2f x stream encode)\n", save - durableWrite,
+                (save - durableWrite) / streamEncode);
     const double ratio = std::max(read / bareDecode, save / streamEncode);
     std::printf("ratio: %.2f (target <= 1.1)\n", ratio);
     return ratio <= 1.1 ? 0 : 2;
