@@ -1287,6 +1287,17 @@ min</source>
     </message>
 </context>
 <context>
+    <name>ResolveLine</name>
+    <message>
+        <source>Not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RunEnd</name>
     <message>
         <source>Completed %1</source>

@@ -2,7 +2,13 @@
 
 #include "store/fields.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+// Stored in work lists as they stand; translated only where shown.
+const char *const notFoundNote = QT_TRANSLATE_NOOP("ResolveLine", "Not found");
+const char *const duplicateNote = QT_TRANSLATE_NOOP("ResolveLine", "Duplicate");
 
 ResolvedLine placeholder(int code, const QString &notes)
 {
@@ -31,14 +37,20 @@ ResolvedLine resolveLine(const PresetBases &bases, const QString &name, int vers
     for (const Candidate &candidate : candidates)
         total += candidate.matches;
     if (total == 0)
-        return placeholder(BaseCode::NotFound, QStringLiteral("Not found"));
+        return placeholder(BaseCode::NotFound, QLatin1StringView(notFoundNote));
     if (total > 1)
-        return placeholder(BaseCode::Duplicate, QStringLiteral("Duplicate"));
+        return placeholder(BaseCode::Duplicate, QLatin1StringView(duplicateNote));
     for (const Candidate &candidate : candidates) {
         if (candidate.matches == 1)
             return {*candidate.base.currentRecord(), candidate.code};
     }
     return {}; // not reached: one match lies in one base
+}
+
+QString shownNotes(int base, const QString &notes)
+{
+    const char *const note = base == BaseCode::NotFound ? notFoundNote : base == BaseCode::Duplicate ? duplicateNote : nullptr;
+    return note && notes == QLatin1StringView(note) ? QCoreApplication::translate("ResolveLine", note) : notes;
 }
 
 int effectiveTime(const ProgramLine &line, const ResolvedLine &resolved)

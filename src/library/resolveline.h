@@ -26,6 +26,9 @@ struct ResolvedLine {
 // minutes and an empty frequency). Uses each base's find: their filters are switched off and their
 // cursors moved.
 ResolvedLine resolveLine(const PresetBases &bases, const QString &name, int version);
+// The notes a line of a work list shows: the placeholder notes a line stores in English, in the
+// operator's language; any other notes as they are.
+QString shownNotes(int base, const QString &notes);
 
 // The line's own time when set, else the resolved preset's work time; unset times count 0.
 int effectiveTime(const ProgramLine &line, const ResolvedLine &resolved);

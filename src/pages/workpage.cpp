@@ -11,6 +11,7 @@
 #include "devices/vorel.h"
 #include "library/basecode.h"
 #include "library/programbase.h"
+#include "library/resolveline.h"
 #include "settings/settings.h"
 #include "ui_mainwindow.h"
 #include "widgets/progressbardelegate.h"
@@ -89,7 +90,7 @@ void WorkPage::showWorkPage()
             label->setText(none);
         ui.label_work_remainingTime->setText(remainingUnknownText());
     } else {
-        ui.label_workSelectionDB->setText(work->headerBaseWord());
+        ui.label_workSelectionDB->setText(BaseCode::word(work->shownHeaderBase()));
         ui.label_programName->setText(work->headerName() + QLatin1StringView(".v.")
                                       + QString::number(work->headerVersion()));
         ui.label_programNotes->setText(work->headerNotes());
@@ -117,7 +118,7 @@ void WorkPage::fillWorkTable()
         const WorkLine &line = lines.at(row);
         setCell(table, row, 0, BaseCode::word(line.base));
         setCell(table, row, 1, line.label());
-        setCell(table, row, 2, line.notes);
+        setCell(table, row, 2, shownNotes(line.base, line.notes));
         setCell(table, row, 3, line.value);
         const bool found = line.base < BaseCode::NotFound;
         // An unset time counts 0 minutes here as in the total and the run.

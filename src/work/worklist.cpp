@@ -43,8 +43,13 @@ void WorkList::setOrgText(const QString &minutes)
 
 QString WorkList::headerBaseWord() const
 {
+    return Fields::wordOf(headerBaseWords, shownHeaderBase());
+}
+
+int WorkList::shownHeaderBase() const
+{
     const bool known = m_base == BaseCode::Client || m_base == BaseCode::General;
-    return Fields::wordOf(headerBaseWords, known ? m_base : BaseCode::Genuine);
+    return known ? m_base : BaseCode::Genuine;
 }
 
 void WorkList::resize(int n)

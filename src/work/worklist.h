@@ -51,6 +51,8 @@ public:
     int headerBase() const { return m_base; }
     void setHeaderBase(int base) { m_base = base; }
     QString headerBaseWord() const;
+    // The base the header names: an unknown code reads as the genuine base, as its word does.
+    int shownHeaderBase() const;
     QString headerNotes() const { return m_notes; }
     void setHeaderNotes(const QString &notes) { m_notes = notes; }
     QString headerName() const { return m_name; }

@@ -3,16 +3,20 @@
 // that fits the operator's language.
 #include "deafwindow.h"
 #include "app/mainwindow.h"
+#include "devices/machinelist.h"
+#include "settings/settings.h"
 #include "widgets/translations.h"
 #include "windowwidgets.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -21,8 +25,8 @@
 
 namespace {
 
-// A German catalogue of four texts: one of a form, one a page sets, a table header set in code,
-// one a dialog sets.
+// A German catalogue of six texts: one of a form, one a page sets, a table header set in code,
+// one a dialog sets, and two the Work page shows for words a work list stores in English.
 const char *const catalogue = R"(<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
@@ -37,6 +41,14 @@ const char *const catalogue = R"(<?xml version="1.0" encoding="utf-8"?>
 <context>
     <name>PresetTableModel</name>
     <message><source>Frequency</source><translation>Frequenz</translation></message>
+</context>
+<context>
+    <name>ResolveLine</name>
+    <message><source>Not found</source><translation>Nicht gefunden</translation></message>
+</context>
+<context>
+    <name>BaseCode</name>
+    <message><source>Legitimate</source><translation>Echt</translation></message>
 </context>
 <context>
     <name>ClientReportDialog</name>
@@ -96,6 +108,21 @@ void TestTranslations::catalogueChangesTheWindowsTexts()
 {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    // A machine whose work list names the genuine base and holds a line found in no base.
+    Settings settings;
+    settings.initPaths(QStringLiteral("settings.dat"));
+    MachineList machines;
+    machines.setPath(settings.dataDir() + "machines.dat");
+    machines.addMachine();
+    WorkList &work = machines.records()[0].work;
+    work.setHeaderBase(BaseCode::Genuine);
+    WorkLine ghost;
+    ghost.name = "Ghost";
+    ghost.version = 1;
+    ghost.notes = "Not found";
+    work.append(ghost);
+    QVERIFY(QDir().mkpath(settings.dataDir()) && machines.saveBase());
+
     const auto texts = [] {
         // No client yet: "Report…" answers with a message instead of the dialog.
         MainWindow window(deafToDevices());
@@ -105,14 +132,19 @@ void TestTranslations::catalogueChangesTheWindowsTexts()
         const QString popup = widgetOf<QLabel>(&window, "popupLabel")->text();
         QDialog *dialog = window.findChild<QDialog *>("ClientReportDialog");
         const QAbstractItemModel *presets = widgetOf<QTableView>(&window, "tableWidget_presetSelection")->model();
+        widgetOf<QTabWidget>(&window, "MainPage")->setCurrentIndex(6);
+        const QTableWidgetItem *notes = widgetOf<QTableWidget>(&window, "tableWidget_work")->item(0, 2);
         return QStringList{widgetOf<QPushButton>(&window, "pushButton_history_toWork")->text(), popup,
-                           presets->headerData(3, Qt::Horizontal).toString(), dialog ? dialog->windowTitle() : QString()};
+                           presets->headerData(3, Qt::Horizontal).toString(), dialog ? dialog->windowTitle() : QString(),
+                           widgetOf<QLabel>(&window, "label_workSelectionDB")->text(), notes ? notes->text() : QString()};
     };
-    QCOMPARE(texts(), QStringList({"Renew", "Name the client before writing a report.", "Frequency", "Client report"}));
+    QCOMPARE(texts(), QStringList({"Renew", "Name the client before writing a report.", "Frequency", "Client report",
+                                   "Legitimate", "Not found"}));
 
     QTranslator translator;
     QVERIFY(Translations::install(*QCoreApplication::instance(), translator, QLocale("de_DE"), folder.path()));
-    QCOMPARE(texts(), QStringList({"Erneuern", "Erst den Kunden benennen.", "Frequenz", "Kundenbericht"}));
+    QCOMPARE(texts(), QStringList({"Erneuern", "Erst den Kunden benennen.", "Frequenz", "Kundenbericht", "Echt",
+                                   "Nicht gefunden"}));
     QCoreApplication::removeTranslator(&translator);
 }
 
