@@ -7,32 +7,54 @@
 #include "library/presetbase.h"
 #include "library/programbase.h"
 #include "settings/settings.h"
-#include "store/logging.h"
 #include "ui_mainwindow.h"
 #include "widgets/tablecolumns.h"
 
 #include <QCoreApplication>
-#include <QSignalBlocker>
-
-#include <algorithm>
 
 ProgramPages::ProgramPages(Ui::MainWindow &ui, Settings &settings, ProgramBase &general, ClientBase &clients,
                            PresetBase &generalPresets, PresetBase &genuinePresets)
-    : ui(ui)
-    , settings(settings)
+    : LibraryPages(ui, settings, clients,
+                   Widgets{
+                       .selection = {ui.tab_programSelection, ui.lineEdit_programSelection_search,
+                                     ui.pushButton_programSelection_clear, ui.tableWidget_programSelection,
+                                     ui.pushButton_programSelection_edit, ui.pushButton_programSelection_delete},
+                       .needClient = {ui.pushButton_programSelection_new, ui.pushButton_programSelection_delete,
+                                      ui.pushButton_programSelection_moveUp, ui.pushButton_programSelection_moveDown,
+                                      ui.pushButton_programSelection_edit},
+                       .columnWidths = &ColumnWidths::programSelection,
+                       .editorPage = 3,
+                       .editorTab = ui.tab_program,
+                       .baseLabel = ui.label_programSelection,
+                       .name = ui.lineEdit_program_name,
+                       .version = ui.spinBox_program_version,
+                       .notes = ui.plainTextEdit_program_notes,
+                       .nameInfo = ui.label_program_name_info,
+                       .status = ui.label_program_status,
+                       .created = ui.label_program_created,
+                       .modified = ui.label_program_modified,
+                       .cloneToClient = ui.pushButton_program_copy,
+                       .cloneToGeneral = ui.pushButton_4,
+                   },
+                   Texts{
+                       .context = "ProgramPages",
+                       .deleteTitle = QT_TRANSLATE_NOOP("ProgramPages", "Delete program"),
+                       .deleteQuestion = QT_TRANSLATE_NOOP("ProgramPages", "Delete program %1 v%2?"),
+                       .overwrite = QT_TRANSLATE_NOOP(
+                           "ProgramPages", "Please change the name or version, otherwise the program will be overwritten."),
+                       .cloned = QT_TRANSLATE_NOOP("ProgramPages", "Cloned to %1 as %2 v%3"),
+                       .logWord = "program",
+                   },
+                   {
+                       {ui.radioButton_programClient, QT_TRANSLATE_NOOP("ProgramPages", "Client"), nullptr},
+                       {ui.radioButton_programGenuine, QT_TRANSLATE_NOOP("ProgramPages", "General"), &general},
+                   })
     , general(general)
-    , clients(clients)
     , generalPresets(generalPresets)
     , genuinePresets(genuinePresets)
-    , selection({ui.tab_programSelection, ui.lineEdit_programSelection_search, ui.pushButton_programSelection_clear,
-                 ui.tableWidget_programSelection, ui.pushButton_programSelection_edit, ui.pushButton_programSelection_delete},
-                model, [this] { refreshSelection(this->ui.lineEdit_client_name->text().isEmpty()); })
-    , table(selection.table())
     , linesTable(*ui.tableWidget_program, *ui.label_program_totalTime, [this] { return presetBases(); })
 {
-    model.setBase(&shownBase());
     QTableView *view = ui.tableWidget_programSelection;
-
     QObject::connect(view, &QAbstractItemView::doubleClicked, view,
                      [this](const QModelIndex &index) { on_tableWidget_programSelection_doubleClicked(index); });
     QObject::connect(ui.radioButton_programGenuine, &QRadioButton::toggled, view,
@@ -55,16 +77,6 @@ ProgramPages::ProgramPages(Ui::MainWindow &ui, Settings &settings, ProgramBase &
     };
     for (const auto &[button, handler] : buttons)
         QObject::connect(button, &QPushButton::clicked, button, handler);
-
-    QObject::connect(ui.lineEdit_program_name, &QLineEdit::textChanged, ui.lineEdit_program_name,
-                     [this] { on_nameOrVersion_changed(); });
-    QObject::connect(ui.spinBox_program_version, &QSpinBox::valueChanged, ui.spinBox_program_version,
-                     [this] { on_nameOrVersion_changed(); });
-}
-
-ProgramBase &ProgramPages::baseOf(bool generalBase)
-{
-    return generalBase ? general : clients.history().programs();
 }
 
 PresetBases ProgramPages::presetBases()
@@ -72,12 +84,14 @@ PresetBases ProgramPages::presetBases()
     return {generalPresets, clients.history().presets(), genuinePresets};
 }
 
-void ProgramPages::saveBase(bool generalBase)
+int ProgramPages::storedSelector() const
 {
-    if (generalBase)
-        general.saveBase();
-    else
-        clients.saveHistory(); // the client's programs live in the client's file
+    return settings.programsGenuine() ? General : Client;
+}
+
+void ProgramPages::storeSelector(int selector)
+{
+    settings.setProgramsGenuine(selector == General);
 }
 
 // The selection page.
@@ -90,35 +104,12 @@ void ProgramPages::enterSelection()
     ClientHistory &history = clients.history();
     if (!history.path().isEmpty())
         history.readBase();
-    shownGeneral = settings.programsGenuine();
-    showSource(shownGeneral);
-    model.setBase(&shownBase());
-    refillTable();
-}
-
-void ProgramPages::leaveSelection()
-{
-    saveBase(shownGeneral);
-    selection.clearSearch();
+    LibraryPages::enterSelection();
 }
 
 void ProgramPages::showSource(bool generalBase)
 {
-    const QSignalBlocker generalBlocker(ui.radioButton_programGenuine);
-    const QSignalBlocker clientBlocker(ui.radioButton_programClient);
-    (generalBase ? ui.radioButton_programGenuine : ui.radioButton_programClient)->setChecked(true);
-}
-
-void ProgramPages::refreshSelection(bool clientNameEmpty)
-{
-    QTableView *view = ui.tableWidget_programSelection;
-    TableColumns::apply(view, ColumnWidths::programSelection(view->width()));
-
-    const bool editable = !(ui.radioButton_programClient->isChecked() && clientNameEmpty);
-    for (QWidget *button : {ui.pushButton_programSelection_new, ui.pushButton_programSelection_delete,
-                            ui.pushButton_programSelection_moveUp, ui.pushButton_programSelection_moveDown,
-                            ui.pushButton_programSelection_edit})
-        button->setEnabled(editable);
+    showBase(generalBase ? General : Client);
 }
 
 void ProgramPages::refreshEditor()
@@ -140,17 +131,9 @@ void ProgramPages::updateToWorkButtons(bool sequencerRunning, bool clientNameEmp
         || (ui.radioButton_programClient->isChecked() && !clientNameEmpty));
 }
 
-void ProgramPages::refillTable()
-{
-    table.refill();
-    refreshSelection(ui.lineEdit_client_name->text().isEmpty());
-}
-
 void ProgramPages::on_radioButton_programGenuine_toggled()
 {
-    saveBase(shownGeneral);
-    settings.setProgramsGenuine(ui.radioButton_programGenuine->isChecked());
-    enterSelection();
+    switchBase(ui.radioButton_programGenuine->isChecked() ? General : Client);
 }
 
 void ProgramPages::on_tableWidget_programSelection_doubleClicked(const QModelIndex &index)
@@ -160,109 +143,22 @@ void ProgramPages::on_tableWidget_programSelection_doubleClicked(const QModelInd
         openSelected();
 }
 
-void ProgramPages::on_pushButton_programSelection_edit_clicked()
-{
-    openSelected();
-}
-
-void ProgramPages::openSelected()
-{
-    qCDebug(lcLibrary) << "programs select item" << table.row();
-    const int record = table.record();
-    editedGeneral = shownGeneral;
-    ProgramBase &edited = editedBase();
-    if (record < 0) {
-        if (edited.count() == 0)
-            on_pushButton_programSelection_new_clicked(); // an empty base opens a new program
-        return; // a row beyond the list opens nothing rather than another program
-    }
-    edited.setCurrent(record);
-    editor.isNew = false;
-    editor.newIndex = -1;
-    editedClientFile = clients.history().path();
-    loadEditor(edited);
-    ui.MainPage->setCurrentIndex(3);
-}
-
-void ProgramPages::on_pushButton_programSelection_new_clicked()
-{
-    qCDebug(lcLibrary) << "new program";
-    editedGeneral = shownGeneral;
-    ProgramBase &edited = editedBase();
-    const int record = table.record();
-    // The new program stays out of the base (and off the disk) until it is committed with a name.
-    ProgramBase scratch;
-    scratch.insertNew(settings.operatorName());
-    draft = scratch.records().first();
-    clearEditor();
-    editor.startNew(record, edited.count());
-    editedClientFile = clients.history().path();
-    loadEditor(scratch);
-    ui.MainPage->setCurrentIndex(3);
-}
-
-void ProgramPages::on_pushButton_programSelection_delete_clicked()
-{
-    qCDebug(lcLibrary) << "delete program";
-    ProgramBase &base = shownBase();
-    const int record = table.record();
-    if (record < 0)
-        return;
-    const Key key{base.records().at(record).name, base.records().at(record).version};
-    QString question =
-        QCoreApplication::translate("ProgramPages", "Delete program %1 v%2?").arg(key.name, QString::number(key.version));
-    if (const QString usage = usageText(key.name, key.version, LineType::Program); !usage.isEmpty())
-        question = usage + QStringLiteral("\n") + question;
-    const bool deleted = selection.deleteSelected(base, QCoreApplication::translate("ProgramPages", "Delete program"), question,
-                                                  [&](int doomed) {
-                                                      if (active && shownGeneral == editedGeneral
-                                                          && editor.recordDeleted(doomed, key))
-                                                          clearEditor();
-                                                  });
-    if (deleted)
-        refreshSelection(ui.lineEdit_client_name->text().isEmpty());
-}
-
-void ProgramPages::move(int step)
-{
-    if (table.moveSelected(shownBase(), step))
-        refreshSelection(ui.lineEdit_client_name->text().isEmpty());
-}
-
 void ProgramPages::on_pushButton_programSelection_toWork_clicked()
 {
     const int record = table.record();
     if (record < 0 || !programToWork)
         return;
-    programToWork(shownBase().records().at(record), shownGeneral ? BaseCode::General : BaseCode::Client);
+    programToWork(shownBase().records().at(record), shownSelector == General ? BaseCode::General : BaseCode::Client);
 }
 
 // The editor page.
 
-bool ProgramPages::editedClientGone() const
+void ProgramPages::editorEntered()
 {
-    return !editedGeneral && clients.history().path() != editedClientFile;
-}
-
-void ProgramPages::enterEditor()
-{
-    if (active && editedClientGone())
-        clearEditor();
-    ui.tab_program->setEnabled(active);
-    if (!active) {
+    if (active)
+        linesTable.fill();
+    else
         linesTable.clear();
-        return;
-    }
-    ui.label_programSelection->setText(editedGeneral ? QCoreApplication::translate("ProgramPages", "General")
-                                                     : QCoreApplication::translate("ProgramPages", "Client"));
-    ui.pushButton_program_copy->setEnabled(!clients.history().loadedFile().isEmpty());
-    ui.pushButton_4->setEnabled(true);
-    linesTable.fill();
-}
-
-void ProgramPages::leaveEditor()
-{
-    commit();
 }
 
 void ProgramPages::on_pushButton_program_programToWork_clicked()
@@ -283,7 +179,7 @@ void ProgramPages::on_pushButton_program_programToWork_clicked()
     // The open program, as just saved, is the one that goes to work.
     ProgramBase &edited = editedBase();
     if (programToWork && edited.find(editor.openedKey.name, editor.openedKey.version) > 0)
-        programToWork(*edited.currentRecord(), editedGeneral ? BaseCode::General : BaseCode::Client);
+        programToWork(*edited.currentRecord(), editedSelector == General ? BaseCode::General : BaseCode::Client);
 }
 
 QString ProgramPages::commitRefusal() const
@@ -298,6 +194,12 @@ QString ProgramPages::commitRefusal() const
     return {};
 }
 
+QString ProgramPages::notClonedText(const QString &refusal) const
+{
+    return QCoreApplication::translate("ProgramPages", "Not cloned: %1")
+        .arg(refusal.isEmpty() ? QCoreApplication::translate("ProgramPages", "the program could not be saved") : refusal);
+}
+
 void ProgramPages::on_pushButton_program_deleteLine_clicked()
 {
     const int line = linesTable.selected();
@@ -309,61 +211,6 @@ void ProgramPages::on_pushButton_program_deleteLine_clicked()
                                      .arg(doomed.name, QString::number(doomed.version))))
         return;
     linesTable.deleteLine();
-}
-
-void ProgramPages::on_pushButton_program_copy_clicked()
-{
-    cloneTo(false);
-}
-
-void ProgramPages::on_pushButton_4_clicked()
-{
-    cloneTo(true);
-}
-
-void ProgramPages::cloneTo(bool toGeneral)
-{
-    if (!toGeneral && clients.history().loadedFile().isEmpty())
-        return;
-    const QString refused = commitRefusal();
-    if (!refused.isEmpty() || !commit()) {
-        if (showPopup)
-            showPopup(QCoreApplication::translate("ProgramPages", "Not cloned: %1")
-                          .arg(refused.isEmpty() ? QCoreApplication::translate("ProgramPages", "the program could not be saved") : refused));
-        return;
-    }
-    ProgramBase &from = editedBase();
-    if (from.find(editor.openedKey.name, editor.openedKey.version) == 0)
-        return;
-    Program copy = *from.currentRecord();
-    const int original = from.current();
-    // The next version neither base holds, so the copy is never refused as the other base's program.
-    ProgramBase &client = clients.history().programs();
-    int version = copy.version + 1;
-    while (general.find(copy.name, version) > 0 || client.find(copy.name, version) > 0)
-        ++version;
-    copy.version = version;
-    copy.created = copy.modified = Fields::LocalDateTime::now();
-    copy.author = settings.operatorName();
-    ProgramBase &to = baseOf(toGeneral);
-    const int at = toGeneral == editedGeneral ? original + 1 : to.count();
-    to.insertAt(at, copy);
-    saveBase(toGeneral);
-    editedGeneral = toGeneral;
-    to.setCurrent(at);
-    editor.isNew = false;
-    editor.newIndex = -1;
-    editedClientFile = clients.history().path();
-    loadEditor(to);
-    enterEditor();
-    if (toGeneral == shownGeneral)
-        table.refillOnto(at);
-    if (showPopup)
-        showPopup(QCoreApplication::translate("ProgramPages", "Cloned to %1 as %2 v%3")
-                      .arg(toGeneral ? QCoreApplication::translate("ProgramPages", "General")
-                                     : QCoreApplication::translate("ProgramPages", "Client"),
-                           copy.name,
-                           QString::number(version)));
 }
 
 int ProgramPages::linesUsing(const QString &name, int version, int lineType) const
@@ -389,168 +236,59 @@ QString ProgramPages::usageText(const QString &name, int version, int lineType) 
                            .arg(QString::number(used), name, QString::number(version));
 }
 
-void ProgramPages::showUsage()
+QString ProgramPages::usageOf(const Key &key) const
 {
-    // Before a rename takes the program away from the program lines that name it.
-    const bool renamed = active && !editor.isNew && editor.candidateKey != editor.openedKey;
-    ui.label_program_status->setText(
-        renamed ? usageText(editor.openedKey.name, editor.openedKey.version, LineType::Program) : QString());
+    return usageText(key.name, key.version, LineType::Program);
 }
 
-ProgramPages::Key ProgramPages::typedKey() const
+QString ProgramPages::protectedText(const QList<int> &) const
 {
-    return {ui.lineEdit_program_name->text(), ui.spinBox_program_version->value()};
-}
-
-void ProgramPages::showVersion(int version)
-{
-    // The box's own range is 0 to 99; a version outside it widens the range while that program
-    // is open, so the box shows it and leaving it untouched writes it back unchanged.
-    QSpinBox *box = ui.spinBox_program_version;
-    box->setRange(std::min(0, version), std::max(99, version));
-    box->setValue(version);
+    // Two bases: the one holding the typed name and version is the other one.
+    return editedSelector == General
+        ? QCoreApplication::translate("ProgramPages",
+                                      "Protected can't save - program exist in clients, please change name or version")
+        : QCoreApplication::translate("ProgramPages",
+                                      "Protected can't save - program exist in general, please change name or version");
 }
 
 void ProgramPages::showTitle(const Key &key)
 {
+    // The tab names the program by the name it is saved under, never by a half-typed one.
     const QString name = key.name.isEmpty() ? QString() : key.name + QStringLiteral(".v.") + QString::number(key.version);
     ui.MainPage->setTabText(3, TabTitles::program(name));
 }
 
-void ProgramPages::clearEditor()
+void ProgramPages::clearFields()
 {
-    loading = true;
     linesTable.clear();
     showTitle({});
-    ui.label_program_status->clear();
-    // An editor with nothing open looks as designed.
-    const QString noDate = QStringLiteral("--.--.-- --:--:--");
-    ui.lineEdit_program_name->setText(QStringLiteral("-----"));
-    showVersion(0);
-    ui.plainTextEdit_program_notes->setPlainText(QStringLiteral("-----"));
-    ui.label_program_name_info->clear();
     ui.label_program_totalTime->setText(QStringLiteral("--:--"));
-    ui.label_program_created->setText(noDate);
-    ui.label_program_modified->setText(noDate);
-    ui.lineEdit_program_name->setReadOnly(true);
-    ui.spinBox_program_version->setReadOnly(true);
-    ui.plainTextEdit_program_notes->setReadOnly(true);
     for (QWidget *button : {ui.pushButton_program_addPreset, ui.pushButton_program_deleteLine,
-                            ui.pushButton_program_moveUp, ui.pushButton_program_moveDown, ui.pushButton_program_edit,
-                            ui.pushButton_program_copy, ui.pushButton_4})
+                            ui.pushButton_program_moveUp, ui.pushButton_program_moveDown, ui.pushButton_program_edit})
         button->setEnabled(false);
-    active = false;
-    editor.isNew = false;
-    editor.newIndex = -1;
-    editor.openedKey = {};
-    editor.candidateKey = typedKey();
-    editor.protectedFlag = editor.overwriteFlag = false;
-    loading = false;
 }
 
-void ProgramPages::loadEditor(const ProgramBase &edited)
+void ProgramPages::showFields(const ProgramBase &edited)
 {
-    loading = true;
-    editor.openedKey = {edited.name(), edited.version()};
     showTitle(editor.openedKey);
     linesTable.setLines(edited.lineList());
-    ui.lineEdit_program_name->setText(edited.name());
-    showVersion(edited.version());
-    editor.candidateKey = typedKey();
-    ui.label_program_name_info->clear();
-    ui.plainTextEdit_program_notes->setPlainText(edited.notes());
-    ui.label_program_created->setText(edited.createdText());
-    ui.label_program_modified->setText(edited.modifiedText());
     ui.label_program_totalTime->setText(edited.timeText());
-    editor.overwriteFlag = editor.protectedFlag = false;
-    loading = false;
-    ui.lineEdit_program_name->setReadOnly(false);
-    ui.spinBox_program_version->setReadOnly(false);
-    ui.plainTextEdit_program_notes->setReadOnly(false);
     for (QWidget *button : {ui.pushButton_program_addPreset, ui.pushButton_program_deleteLine,
                             ui.pushButton_program_moveUp, ui.pushButton_program_moveDown})
         button->setEnabled(true);
-    active = true;
 }
 
-void ProgramPages::on_nameOrVersion_changed()
+void ProgramPages::writeFields(ProgramBase &edited)
 {
-    const Key typed = typedKey();
-    if (typed == editor.candidateKey)
-        return;
-    editor.candidateKey = typed;
-    if (loading || !active)
-        return;
-
-    ProgramBase &edited = editedBase();
-    const int cursor = edited.current();
-    const int inGeneral = general.find(typed.name, typed.version);
-    const int inClient = clients.history().programs().find(typed.name, typed.version);
-    if ((inGeneral == 0 && inClient == 0) || typed == editor.openedKey) {
-        ui.label_program_name_info->clear();
-        editor.protectedFlag = editor.overwriteFlag = false;
-    } else if ((editedGeneral ? inGeneral : inClient) > 0) {
-        ui.label_program_name_info->setText(
-            QCoreApplication::translate("ProgramPages", "Please change the name or version, otherwise the program will be overwritten."));
-        editor.overwriteFlag = true;
-        editor.protectedFlag = false;
-    } else {
-        ui.label_program_name_info->setText(
-            editedGeneral
-                ? QCoreApplication::translate("ProgramPages",
-                                              "Protected can't save - program exist in clients, please change name or version")
-                : QCoreApplication::translate("ProgramPages",
-                                              "Protected can't save - program exist in general, please change name or version"));
-        editor.protectedFlag = true;
-        editor.overwriteFlag = false;
-    }
-    edited.setCurrent(std::clamp(cursor, 0, edited.count()));
-    // The tab names the program by the name it is saved under, never by a half-typed one.
-    showUsage();
-}
-
-bool ProgramPages::commit()
-{
-    if (!active)
-        return false;
-    if (editedClientGone()) {
-        // Another client was loaded since: the program belongs to a file no longer in memory, and
-        // writing it would land on the new client's program of the same name.
-        clearEditor();
-        return false;
-    }
-    ProgramBase &edited = editedBase();
-    if ((editor.isNew && editor.candidateKey.name.isEmpty()) || (editor.isNew && editor.protectedFlag)) {
-        discardNew();
-        return false;
-    }
-    if (editor.protectedFlag || (edited.count() == 0 && !editor.isNew))
-        return false;
     // Resolving the lines moves the preset bases' cursors, never this base's.
     const int minutes = programTotal(linesTable.lines(), presetBases());
-    if (!editor.placeCommitCursor(edited, draft))
-        return false;
     edited.setLines(linesTable.lines());
     edited.setTimeMinutes(minutes);
-    edited.setName(ui.lineEdit_program_name->text());
-    edited.setVersion(ui.spinBox_program_version->value());
-    edited.setNotes(ui.plainTextEdit_program_notes->toPlainText());
-    edited.stampModified();
-    editor.openedKey = editor.candidateKey = {edited.name(), edited.version()};
-    showTitle(editor.openedKey);
-    ui.label_program_status->clear();
-    const int written = edited.current();
-    saveBase(editedGeneral);
-    if (editedGeneral == shownGeneral)
-        table.refillOnto(written);
-    return true;
 }
 
-void ProgramPages::discardNew()
+void ProgramPages::committed()
 {
-    // The new program never entered the base. The editor closes: left open, a later commit
-    // would write over whichever program the empty key finds.
-    clearEditor();
+    showTitle(editor.openedKey);
 }
 
 QString ProgramPages::addPresetLine(const QString &name, int version)

@@ -30,11 +30,27 @@ private slots:
     void renameSaysHowManyLinesUseTheRecord();
     void cloneMakesTheNextFreeVersion_data();
     void cloneMakesTheNextFreeVersion();
+    void cloneStandsBesideItsOriginal_data() { presetAndProgramRows(); }
+    void cloneStandsBesideItsOriginal();
+    void editWithNothingListedKeepsTheOpenRecord_data() { presetAndProgramRows(); }
+    void editWithNothingListedKeepsTheOpenRecord();
+    void nextRecordOpensWithoutTheLastOnesWarnings_data() { presetAndProgramRows(); }
+    void nextRecordOpensWithoutTheLastOnesWarnings();
+    void newRecordWithAnotherBasesNameIsDropped_data() { presetAndProgramRows(); }
+    void newRecordWithAnotherBasesNameIsDropped();
+    void clientBaseNeedsAClient_data() { presetAndProgramRows(); }
+    void clientBaseNeedsAClient();
     void keysOnTheSelectionPages_data();
     void keysOnTheSelectionPages();
 
 private:
     void addMachine();
+    static void presetAndProgramRows()
+    {
+        QTest::addColumn<bool>("program");
+        QTest::newRow("preset") << false;
+        QTest::newRow("program") << true;
+    }
     QString popupText() const { return get<QLabel>("popupLabel")->text(); }
     QStringList shownNames(const char *table) const
     {
@@ -401,6 +417,143 @@ void TestLibraryActions::cloneMakesTheNextFreeVersion()
         expectGeneral.insert(1, name + ".3:typed notes" + tail);
     QCOMPARE(general, expectGeneral);
     QCOMPARE(client, expectClient);
+}
+
+// A clone into the record's own base goes right after the original, wherever that stands.
+void TestLibraryActions::cloneStandsBesideItsOriginal()
+{
+    QFETCH(bool, program);
+    writePresets(data + "presets.dat", {{"Z", 1}, {"A", 1}, {"Y", 1}});
+    writePrograms(data + "programs.dat", {makeProgram("Z", 1), makeProgram("A", 1), makeProgram("Y", 1)});
+    start();
+    program ? showPrograms(true) : showPresets(1);
+    selectRow(program ? "tableWidget_programSelection" : "tableWidget_presetSelection", 1);
+    click(program ? "pushButton_programSelection_edit" : "pushButton_presetSelection_edit");
+    click(program ? "pushButton_4" : "pushButton_7");
+    QCOMPARE(popupText(), QString("Cloned to General as A v2"));
+    pages()->setCurrentIndex(0);
+    QStringList keys;
+    if (program) {
+        const ProgramBase programs = readPrograms(data + "programs.dat");
+        for (const Program &p : programs.records())
+            keys << p.name + '.' + QString::number(p.version);
+    } else {
+        keys = keysIn(readPresets(data + "presets.dat"));
+    }
+    QCOMPARE(keys, QStringList({"Z.1", "A.1", "A.2", "Y.1"}));
+}
+
+// Edit with no row listed opens nothing, and the record open in the editor stays where it came
+// from: back in the editor, what is typed goes to that record, not to the shown base's namesake.
+void TestLibraryActions::editWithNothingListedKeepsTheOpenRecord()
+{
+    QFETCH(bool, program);
+    writePresets(data + "presets.dat", {{"A", 1}});
+    writePrograms(data + "programs.dat", {makeProgram("A", 1)});
+    writeClient({{"A", 1}}, {makeProgram("A", 1)});
+    start();
+    const char *table = program ? "tableWidget_programSelection" : "tableWidget_presetSelection";
+    program ? showPrograms(true) : showPresets(1);
+    selectRow(table, 0);
+    click(program ? "pushButton_programSelection_edit" : "pushButton_presetSelection_edit");
+    program ? showPrograms(false) : showPresets(0);
+    QTest::keyClicks(get<QLineEdit>(program ? "lineEdit_programSelection_search" : "lineEdit_presetSelection_search"), "zzz");
+    QCOMPARE(get<QTableView>(table)->model()->rowCount(), 0);
+    click(program ? "pushButton_programSelection_edit" : "pushButton_presetSelection_edit");
+    QCOMPARE(window->currentPageIndex(), program ? 2 : 4);
+    pages()->setCurrentIndex(program ? 3 : 5);
+    QCOMPARE(get<QLabel>(program ? "label_programSelection" : "label_presetSelection")->text(), QString("General"));
+    get<QPlainTextEdit>(program ? "plainTextEdit_program_notes" : "plainTextEdit_preset_notes")->setPlainText("typed");
+    pages()->setCurrentIndex(0);
+    ClientHistory history;
+    history.loadFile(clientFile);
+    if (program) {
+        QCOMPARE(readPrograms(data + "programs.dat").records().at(0).notes, QString("typed"));
+        QCOMPARE(history.programs().records().at(0).notes, QString());
+    } else {
+        QCOMPARE(readPresets(data + "presets.dat").records().at(0).notes, QString("typed"));
+        QCOMPARE(history.presets().records().at(0).notes, QString());
+    }
+}
+
+// A rename to a name the client's base holds is refused, and the editor says why and which lines
+// the rename would leave behind. Left unsaved, the next record opens without either word.
+void TestLibraryActions::nextRecordOpensWithoutTheLastOnesWarnings()
+{
+    QFETCH(bool, program);
+    writePresets(data + "presets.dat", {{"A", 1}, {"B", 1}});
+    Program outer = makeProgram("Outer", 1, {{"A", 1}});
+    ProgramLine inner;
+    inner.name = "Inner";
+    inner.version = 1;
+    inner.type = LineType::Program;
+    outer.lines.append(inner);
+    writePrograms(data + "programs.dat", {makeProgram("Inner", 1), outer});
+    writeClient({{"T", 1}}, {makeProgram("T", 1)});
+    start();
+    const char *table = program ? "tableWidget_programSelection" : "tableWidget_presetSelection";
+    const char *edit = program ? "pushButton_programSelection_edit" : "pushButton_presetSelection_edit";
+    auto *info = get<QLabel>(program ? "label_program_name_info" : "label_preset_name_info");
+    auto *status = get<QLabel>(program ? "label_program_status" : "label_preset_status");
+    program ? showPrograms(true) : showPresets(1);
+    selectRow(table, 0);
+    click(edit);
+    typeInto(program ? "lineEdit_program_name" : "lineEdit_preset_name", "T");
+    QCOMPARE(info->text(), program ? QString("Protected can't save - program exist in clients, please change name or version")
+                                   : QString("Protected can't save - preset exist in client, please change name or version"));
+    QCOMPARE(status->text(), program ? QString("1 program line uses Inner v1") : QString("1 program line uses A v1"));
+    pages()->setCurrentIndex(program ? 2 : 4);
+    selectRow(table, 1);
+    click(edit);
+    QCOMPARE(get<QLineEdit>(program ? "lineEdit_program_name" : "lineEdit_preset_name")->text(),
+             program ? QString("Outer") : QString("B"));
+    QCOMPARE(info->text(), QString());
+    QCOMPARE(status->text(), QString());
+}
+
+// A new record named as the client's base holds one cannot be saved: leaving the editor drops it
+// and the editor holds nothing, as for a new record left without a name.
+void TestLibraryActions::newRecordWithAnotherBasesNameIsDropped()
+{
+    QFETCH(bool, program);
+    writePresets(data + "presets.dat", {{"A", 1}});
+    writePrograms(data + "programs.dat", {makeProgram("One", 1)});
+    writeClient({{"T", 1}}, {makeProgram("T", 1)});
+    const QString file = data + (program ? "programs.dat" : "presets.dat");
+    const QByteArray before = TestFiles::readBytes(file);
+    start();
+    program ? showPrograms(true) : showPresets(1);
+    click(program ? "pushButton_programSelection_new" : "pushButton_presetSelection_new");
+    typeInto(program ? "lineEdit_program_name" : "lineEdit_preset_name", "T");
+    get<QSpinBox>(program ? "spinBox_program_version" : "spinBox_preset_mutation")->setValue(1);
+    QVERIFY(get<QLabel>(program ? "label_program_name_info" : "label_preset_name_info")->text().startsWith("Protected"));
+    pages()->setCurrentIndex(program ? 2 : 4);
+    pages()->setCurrentIndex(program ? 3 : 5);
+    QVERIFY(!get(program ? "tab_program" : "tab_preset")->isEnabled());
+    pages()->setCurrentIndex(0);
+    QCOMPARE(TestFiles::readBytes(file), before);
+}
+
+// With no client loaded the Client base offers nothing to change; General does.
+void TestLibraryActions::clientBaseNeedsAClient()
+{
+    QFETCH(bool, program);
+    writePresets(data + "presets.dat", {{"A", 1}});
+    writePrograms(data + "programs.dat", {makeProgram("One", 1)});
+    start();
+    QCOMPARE(get<QLineEdit>("lineEdit_client_name")->text(), QString());
+    const QString prefix = program ? "pushButton_programSelection_" : "pushButton_presetSelection_";
+    QStringList buttons{"new", "edit", "delete", "moveUp", "moveDown"};
+    if (!program)
+        buttons << "toProgram";
+    program ? showPrograms(false) : showPresets(0);
+    for (bool general : {false, true}) {
+        if (general)
+            QTest::mouseClick(get<QRadioButton>(program ? "radioButton_programGenuine" : "radioButton_presetGeneral"),
+                              Qt::LeftButton);
+        for (const QString &button : buttons)
+            QVERIFY2(get((prefix + button).toLatin1().constData())->isEnabled() == general, qPrintable(button));
+    }
 }
 
 void TestLibraryActions::keysOnTheSelectionPages_data()
