@@ -31,6 +31,8 @@ namespace {
 
 using namespace BenchData;
 
+const DataSet largeSet{20000, 2000, 1000, 5000, 100};
+
 struct Run {
     double wholeMs = -1;
     QString output;
@@ -96,7 +98,6 @@ bool parseApp(const Run &run, int rows, std::vector<double> &figures)
 int scale(QCoreApplication &)
 {
     const DataSet realisticSet;
-    const DataSet largeSet{20000, 2000, 1000, 5000, 100};
     QTemporaryDir realisticHome;
     QTemporaryDir largeHome;
     QProcessEnvironment realistic;
@@ -155,11 +156,13 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.contains(QStringLiteral("--scale")))
         return scale(app);
-    // --home DIR writes the realistic data set into DIR as a home and stops: for profiling one
-    // start-up of bench_startup_app by hand (HOME, XDG_DATA_HOME=DIR/.local/share and so on).
+    // --home DIR writes the realistic data set (with --large the large one) into DIR as a home and
+    // stops: for profiling one start-up of bench_startup_app by hand (HOME,
+    // XDG_DATA_HOME=DIR/.local/share and so on).
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--home")); at > 0 && at + 1 < arguments.size()) {
         QProcessEnvironment unused;
-        return QDir().mkpath(arguments.at(at + 1)) && prepareHome(arguments.at(at + 1), DataSet{}, unused) ? 0 : 1;
+        const DataSet set = arguments.contains(QStringLiteral("--large")) ? largeSet : DataSet{};
+        return QDir().mkpath(arguments.at(at + 1)) && prepareHome(arguments.at(at + 1), set, unused) ? 0 : 1;
     }
 
     // This process and the measured ones all live in the throw-away home.

@@ -94,14 +94,16 @@ MainWindow::MainWindow(Seams seams, QWidget *parent)
     programs.setPath(data + QStringLiteral("programs.dat"));
     clients.setDataDir(data);
     machines.setPath(data + QStringLiteral("machines.dat"));
+    // The worker begins with the genuine presets, the largest and the last wanted; the rest
+    // follow in the order this thread wants them, and this thread reads what it reaches first.
     ReadAhead ahead;
-    auto leftoversRemoved = ahead.run([data] { return DataFile::removeLeftoverTemporaries(data); });
+    auto genuineRead = ahead.read(genuinePresets);
     auto clientsRead = ahead.read(clients);
     auto presetsRead = ahead.read(presets);
     auto programsRead = ahead.read(programs);
-    auto genuineRead = ahead.read(genuinePresets);
     auto machinesRead = ahead.read(machines, [](MachineList &list) { list.load(); });
     auto iconRead = ahead.run(&AppIdentity::iconImages);
+    auto leftoversRemoved = ahead.run([data] { return DataFile::removeLeftoverTemporaries(data); });
     ahead.start();
 
     // The tree is built with page 4 current; the page change is connected only after it.
