@@ -94,9 +94,9 @@ void TestReadAhead::jobNotBegunIsDoneByTheTaker()
 {
     // The worker's first job holds it until this thread lets it go, so the second cannot be
     // begun by the worker: waiting for it would never end.
+    ReadAhead ahead; // declared first: a failing check leaves the promise broken, and the worker free, before the join
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    ReadAhead ahead;
     auto first = ahead.run([released] {
         released.wait();
         return 1;
