@@ -281,19 +281,27 @@ DeviceSlots::PollReport DeviceSlots::poll(int selected)
         return report;
 
     report.selected = selected >= 0 && selected < qMin(machines.count(), Count) ? selected : -1;
+    const int selectedSlot = report.selected < 0 ? -1 : slotOf(report.selected);
+    // Every row of the table shows its own device's state, so every bound session's news is taken,
+    // not only the selected machine's. Nothing a session says while letting go of another device
+    // is news about the machine that holds its slot now.
+    for (int i = 0; i < qMin(machines.count(), Count); ++i) {
+        const int slot = slotOf(i);
+        if (slot < 0 || releasing[slot] || !sessions[slot].takeStatus())
+            continue;
+        report.tableDirty = true;
+        if (slot == selectedSlot) {
+            report.statusFresh = true;
+            report.remainingText = remainingText(sessions[slot].snapshot().remainingSeconds);
+        }
+    }
     if (report.selected < 0)
         return report;
     machines.setCurrent(report.selected);
-    report.slot = slotOf(report.selected);
-    // Nothing a session says while letting go of another device is news about this machine.
+    report.slot = selectedSlot;
     if (report.slot < 0 || releasing[report.slot])
         return report;
     Vorel &session = sessions[report.slot];
-    if (session.takeStatus()) {
-        report.statusFresh = true;
-        report.remainingText = remainingText(session.snapshot().remainingSeconds);
-        report.tableDirty = true;
-    }
     if (session.takeConfigFresh())
         machines.records()[report.selected].serialNumber = QString::number(session.serialNumber());
     session.clearLivetimeFresh();

@@ -387,7 +387,6 @@ void TestDeviceSlots::secondMachineRunsUnselected()
     QVERIFY(rig.pollUntil([&] { return rig.machines.count() == 1; }, 50));
     QVERIFY(rig.pollUntil([&] { return rig.onlineAndReady(0); }, 400));
     Sequencer *sequencer = rig.duty.sequencerOf(0);
-    Vorel *session = rig.duty.sessionOf(0);
     QVERIFY(rig.goOnAir(0, {"1:1000", "1:2000"}));
     const QDateTime started = rig.clock.time;
 
@@ -400,7 +399,6 @@ void TestDeviceSlots::secondMachineRunsUnselected()
     QVERIFY(sequencer->running());
     QCOMPARE(sequencer->currentRow(), 0);
     QVERIFY(rig.pollUntil([&] { return rig.onlineAndReady(0); }, 400));
-    const int statusTakenBefore = session->snapshot().state;
 
     rig.clock.time = started.addSecs(30);
     rig.poll();
@@ -420,8 +418,8 @@ void TestDeviceSlots::secondMachineRunsUnselected()
     QCOMPARE(sent.mid(sent.indexOf("CMD_TIME 123")),
              (QStringList{"CMD_TIME 123", "CMD_CONTROL 2", "CMD_LF 1000", "CMD_LF 2000", "CMD_CONTROL 3"}));
     QVERIFY(!rig.framesOf(address(181)).contains(QStringLiteral("CMD_CONTROL 2")));
-    // The unselected machine's page snapshot was never refreshed: the run followed the session.
-    QCOMPARE(session->snapshot().state, statusTakenBefore);
+    // The run followed the session; the unselected machine's row follows it too, back to Ready.
+    QVERIFY(rig.pollUntil([&] { return rig.duty.tableStatus(1) == QLatin1StringView("Ready"); }, 20));
 }
 
 void TestDeviceSlots::logFollowsTheRecord()

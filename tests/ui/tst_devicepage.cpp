@@ -21,6 +21,7 @@ private slots:
     void removingMachinesClosesTheirConnections();
     void disconnectStopsADeviceThatIsUp();
     void statusLeavesReadyWhenTheDeviceQuits();
+    void everyRowShowsItsOwnDevicesState();
     void setupFieldsAndTheWorkTabTitle();
     void machineTableOpensNoEditor();
     void firstAnnouncementIsTakenWithoutAPollTick();
@@ -197,6 +198,34 @@ void TestDevicePage::statusLeavesReadyWhenTheDeviceQuits()
     click("pushButton_machinesDelUnresposive");
     QCOMPARE(window->machineList().count(), 0);
     QCOMPARE(machineTable()->rowCount(), 0);
+}
+
+void TestDevicePage::everyRowShowsItsOwnDevicesState()
+{
+    openWindow();
+    showPage(7);
+    SimulatedDevice *first = addDevice(20021);
+    QVERIFY(first);
+    QVERIFY(waitReady(first));
+
+    // The second device comes in at the top; the first machine stays the selected one.
+    SimulatedDevice *second = addDevice(20022);
+    QVERIFY(second);
+    QTRY_COMPARE(window->machineList().count(), 2);
+    QTRY_COMPARE(machineCell(0, 2), QString("20022"));
+    QCOMPARE(get<QLineEdit>("lineEdit_workMachineName")->text(), QString("20021"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->slotsOfDevices().sessionOf(0) && window->slotsOfDevices().sessionOf(0)->isUp(),
+                             DeviceUp);
+
+    // Its row tells what its own device says, not what it said before anyone looked.
+    QTRY_COMPARE_WITH_TIMEOUT(machineCell(0, 4), QString("Ready"), 15000);
+    QCOMPARE(machineCell(1, 4), QString("Ready"));
+    QCOMPARE(get<QLineEdit>("lineEdit_workMachineName")->text(), QString("20021"));
+
+    // And it follows its device when that one goes.
+    std::erase_if(devices, [&](const std::unique_ptr<SimulatedDevice> &device) { return device.get() == second; });
+    QTRY_VERIFY_WITH_TIMEOUT(machineCell(0, 4) != QLatin1StringView("Ready"), 20000);
+    QCOMPARE(machineCell(1, 4), QString("Ready"));
 }
 
 void TestDevicePage::setupFieldsAndTheWorkTabTitle()
