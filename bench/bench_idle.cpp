@@ -1,9 +1,10 @@
 // What the application costs while nobody uses it: process CPU over 30 s of the real main window
 // (offscreen, no machine listed, an empty data folder in a throw-away home) beside a bare
 // QApplication with an idle QMainWindow. Both run as child processes at the same time, so both
-// see the same load of the machine; each measures its own CPU from a few seconds after its window
-// was shown (start-up is not part of the figure) and prints it. Target: 1.5 times the bare window
-// or less.
+// see the same load of the machine; each measures its own CPU once its start-up has settled and
+// prints it. Settled includes the threads Qt's pool starts for the first paints of a large window
+// (and the daily backup's): they retire 30 s after their last job, once, and are start-up's
+// aftermath, not idle wakes. Target: 1.5 times the bare window or less.
 #include "app/mainwindow.h"
 #include "cputime.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int SettleMs = 3000;
+constexpr int SettleMs = 35000; // past the pooled threads' 30 s expiry
 constexpr int MeasureMs = 30000;
 
 // Runs the event loop with the window shown; prints the CPU of the measured span and leaves.

@@ -53,7 +53,14 @@ AutoBackup::AutoBackup(const Clock &clock, QObject *parent)
     , m_clock(clock)
     , m_pool(std::make_unique<QThreadPool>())
 {
+    configurePool();
+}
+
+void AutoBackup::configurePool()
+{
     m_pool->setMaxThreadCount(1);
+    // A job a day: its thread ends with it rather than lingering in an idle application.
+    m_pool->setExpiryTimeout(0);
 }
 
 AutoBackup::~AutoBackup()
@@ -173,7 +180,7 @@ bool AutoBackup::finish(std::chrono::milliseconds bound)
     // its thread or with the process. What it writes is never put in place now.
     (void)m_pool.release();
     m_pool = std::make_unique<QThreadPool>();
-    m_pool->setMaxThreadCount(1);
+    configurePool();
     m_shared->mutex.lock();
     m_shared->receiver = nullptr;
     m_shared->mutex.unlock();

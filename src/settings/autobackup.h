@@ -58,6 +58,8 @@ signals:
 private:
     struct Shared;
 
+    void configurePool();
+
     const Clock &m_clock;
     QString m_folder;
     bool m_running = false;
