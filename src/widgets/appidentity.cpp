@@ -15,11 +15,6 @@ QString AppIdentity::id()
     return QStringLiteral(VOREL_APP_ID);
 }
 
-QIcon AppIdentity::icon()
-{
-    return icon(iconImages());
-}
-
 QList<QImage> AppIdentity::iconImages()
 {
     initResources();

@@ -10,10 +10,9 @@
 namespace AppIdentity {
 
 QString id();
-// The window icon in every size a window shows, each drawn at that size rather than scaled.
-QIcon icon();
-// The same in two steps: decoding the images, which any thread may do, then the icon made of
-// them on the thread of the window.
+// The window icon in every size a window shows, each drawn at that size rather than scaled, in
+// two steps: decoding the images, which any thread may do, then the icon made of them on the
+// thread of the window.
 QList<QImage> iconImages();
 QIcon icon(const QList<QImage> &images);
 
